@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dsp/ThreadHandover.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace dsp
+{
+/** One background thread per processor for heavy preparation: impulse-response rebuilds, file
+    loads, amplifier warm-ups. A job is a long-lived object registered once; asking for it to run
+    is an atomic flag, so any thread, the audio thread included, may request work without waiting.
+
+    A job's own mutex serialises its runs, whichever thread runs it: the worker, or a control or
+    offline-audio thread that runs pending work synchronously. The audio thread of a real-time
+    host never runs jobs and never takes these mutexes. */
+class Worker
+{
+public:
+    class Job
+    {
+    public:
+        virtual ~Job() = default;
+
+        /** [worker or control thread] Does the work; called with the job's mutex held. */
+        virtual void run() = 0;
+
+    private:
+        friend class Worker;
+        PendingFlag requested;
+        std::mutex running;
+    };
+
+    static constexpr int maxJobs = 16;
+
+    Worker();
+    ~Worker();
+
+    Worker (const Worker&) = delete;
+    Worker& operator= (const Worker&) = delete;
+
+    /** [control thread] Registers a job; it must outlive the worker or be removed first. */
+    void add (Job& job);
+
+    /** [control thread] Unregisters a job, waiting for a run in progress to end. */
+    void remove (Job& job);
+
+    /** [any thread, audio thread included] Asks for the job to run. Never blocks: the worker
+        notices within a few milliseconds. */
+    static void request (Job& job) noexcept { job.requested.raise(); }
+
+    /** [control thread] Asks for the job to run and wakes the worker at once. */
+    void requestAndWake (Job& job);
+
+    /** [control or offline thread] Runs every requested job on the calling thread, waiting for a
+        run in progress on the worker. */
+    void runPendingNow();
+
+    /** Runs the job now on the calling thread if it was requested. */
+    static bool runIfRequested (Job& job);
+
+    /** [control thread, tests] Blocks until no job is requested or running. */
+    void waitForPendingWork();
+
+private:
+    void threadLoop();
+    bool anyRequested() const;
+
+    mutable std::mutex registry;
+    std::array<Job*, maxJobs> jobs {};
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    std::atomic<bool> stopping { false };
+    std::atomic<int> runningJobs { 0 };
+    std::thread thread;
+};
+} // namespace dsp

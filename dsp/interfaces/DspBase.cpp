@@ -1,0 +1,10 @@
+#include "dsp/interfaces/DspBase.h"
+
+namespace dsp
+{
+void DspBase::reset()
+{
+    clearState();
+    initialise();
+}
+} // namespace dsp

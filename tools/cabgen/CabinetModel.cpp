@@ -1,0 +1,454 @@
+#include "CabinetModel.h"
+
+#include "AnalogSections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tools::cabgen
+{
+namespace
+{
+using Complex = std::complex<double>;
+
+constexpr int fftSize = 32768;   // 0.34 s: every resonance and the room tail have died out long before it wraps
+constexpr double speedOfSoundMps = 343.0;
+
+// Microphone placement. Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m
+// out on a stand 0.3 m above the driver's centre, aimed at that centre.
+constexpr double nearDistanceM = 0.025;
+constexpr double farDistanceM = 1.0;
+constexpr double farMicRiseM = 0.30;
+// Axis 1 puts the capsule at 90 % of the cone radius, over the outer cone near the surround.
+constexpr double axisTravelShare = 0.9;
+
+// A small live room: wooden floor, plastered walls, an absorbing ceiling.
+constexpr double sideWallM = 1.10;        // from the miked driver's centre to the side wall
+constexpr double frontWallM = 2.20;       // from the baffle to the wall behind the far microphone
+constexpr double backWallGapM = 0.40;     // from the back of the box to the wall behind the cabinet
+constexpr double ceilingHeightM = 2.60;
+
+// Moving from the centre line to the edge the microphone loses the dust cap and the stiff inner cone: the
+// roll-off drops by 30 %, the break-up peaks by 10 %, the cap presence fades out.
+constexpr double rollOffDropAtEdge = 0.30;
+constexpr double breakUpDropAtEdge = 0.10;
+constexpr double notchQ = 4.0;
+// The cone's mass roll-off: two critically damped-ish second-order sections (24 dB/octave, -6 dB at the
+// corner). A Butterworth alignment would ring at the corner, which a paper cone's losses do not allow.
+constexpr double rollOffQ = 0.7071;
+
+// Beaming of a piston of diameter D: off its axis by phi the response falls like a first-order low-pass with
+// corner c / (pi D sin phi) x 1.1, i.e. 1.2 kHz for a 12-inch cone seen side-on (ka = 1.1).
+constexpr double beamingScale = 1.1 / 3.14159265358979323846;
+
+// A pressure-gradient capsule's bass lift falls with 1/r: at 1 m only a fifth of the near lift in dB remains
+// above the driver's own resonance.
+constexpr double farProximityShare = 0.2;
+
+// At 45 degrees the capsule sees the cone obliquely: a high shelf centred on 3 kHz and a weak comb from the
+// path difference across the diaphragm and grille (0.09 ms, first notch near 5.6 kHz).
+constexpr double angledShelfHz = 3000.0;
+constexpr double angledCombSeconds = 0.09e-3;
+constexpr double angledCombGain = 0.12;
+
+// Diffuse room tail: a small live room with T60 falling from 0.30 s in the bass to 0.16 s in the treble.
+// The far microphone stands in the reverberant field; close to the cone the direct sound is far louder, so the
+// near tail sits 12 dB lower and starts later.
+constexpr double tailLowT60Seconds = 0.30;
+constexpr double tailMidT60Seconds = 0.22;
+constexpr double tailHighT60Seconds = 0.16;
+constexpr double tailLowCrossoverHz = 350.0;
+constexpr double tailHighCrossoverHz = 2800.0;
+constexpr double tailBuildUpSeconds = 0.006;
+constexpr double tailNearLevel = 0.0008;
+constexpr double tailFarLevel = 0.0016;
+constexpr double tailNearOnsetSeconds = 0.004;
+constexpr double tailFarOnsetSeconds = 0.006;
+constexpr int tailLengthSamples = 16384;
+
+// Nothing of a miked guitar speaker survives above 20 kHz; an 8th-order Butterworth at 19.5 kHz makes sure of it.
+constexpr double bandLimitHz = 19500.0;
+constexpr int bandLimitBiquads = 4;
+
+// Shape of the stored responses.
+constexpr int peakSample = 40;
+constexpr double peakValue = 0.966;
+constexpr int fadeSamples = 512;
+
+struct Vec3
+{
+    double x, y, z;
+};
+
+Vec3 operator- (Vec3 a, Vec3 b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
+double length (Vec3 v) { return std::sqrt (v.x * v.x + v.y * v.y + v.z * v.z); }
+double dot (Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Reflections as image sources of the miked driver's centre S = (0, h, 0); the baffle is the plane z = 0.
+struct Surface
+{
+    double reflectivity;
+    double absorptionHz;          // first-order low-pass of the surface's absorption
+    bool facesFront;              // the wall in front of the cabinet: the sound leaves the cone forwards to it
+};
+
+// splitmix64: a fixed, portable sequence, so the tails are the same on every machine.
+class NoiseSource
+{
+public:
+    explicit NoiseSource (std::uint64_t seed) : state (seed) {}
+
+    double uniform()
+    {
+        state += 0x9e3779b97f4a7c15ull;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        return (static_cast<double> (z >> 11) + 0.5) * (1.0 / 9007199254740992.0);
+    }
+
+    // Box-Muller, one value per call.
+    double gaussian()
+    {
+        const double u1 = uniform();
+        const double u2 = uniform();
+        return std::sqrt (-2.0 * std::log (u1)) * std::cos (2.0 * 3.14159265358979323846 * u2);
+    }
+
+private:
+    std::uint64_t state;
+};
+
+double polarResponse (const MicrophoneVoice& mic, double cosTheta)
+{
+    return (1.0 - mic.gradientShare) + mic.gradientShare * cosTheta;
+}
+
+// Near field of a cone: within about a third of its diameter the pressure no longer rises like 1/r.
+double effectiveDistance (double r, double coneDiameterM)
+{
+    const double a = 0.35 * coneDiameterM;
+    return std::sqrt (r * r + a * a);
+}
+
+Complex beaming (double f, double coneDiameterM, double cosPhi)
+{
+    const double sinPhi = std::sqrt (std::max (0.0, 1.0 - cosPhi * cosPhi));
+    if (sinPhi < 1.0e-3)
+        return { 1.0, 0.0 };
+    const double cornerHz = beamingScale * speedOfSoundMps / (coneDiameterM * sinPhi);
+    return analog::lowpass1 (f, cornerHz);
+}
+
+std::vector<Vec3> driverPositions (const CabinetVoice& cab)
+{
+    const double h = cab.driverHeightM;
+    const double s = cab.driverSpacingM;
+    if (cab.numDrivers == 2)
+        return { { 0.0, h, 0.0 }, { s, h, 0.0 } };
+    if (cab.numDrivers == 4)
+        return { { 0.0, h, 0.0 }, { s, h, 0.0 }, { 0.0, h - s, 0.0 }, { s, h - s, 0.0 } };
+    return { { 0.0, h, 0.0 } };
+}
+} // namespace
+
+CabinetModel::CabinetModel() : fft (fftSize), numBins (fftSize / 2 + 1)
+{
+    const double axes[3] = { 0.0, 0.5, 1.0 };
+    for (const auto& cab : cabinetVoices)
+        for (double axis : axes)
+            cones.push_back (coneResponse (cab, axis));
+
+    for (const auto& mic : microphoneVoices)
+        microphones.push_back (microphoneResponse (mic));
+
+    for (const auto& cab : cabinetVoices)
+    {
+        tails.push_back (roomTail (cab, false));
+        tails.push_back (roomTail (cab, true));
+    }
+
+    bandLimit.resize (static_cast<size_t> (numBins));
+    for (int k = 0; k < numBins; ++k)
+        bandLimit[static_cast<size_t> (k)] = analog::butterworthLowpass (binFrequency (k), bandLimitHz, bandLimitBiquads);
+}
+
+double CabinetModel::binFrequency (int bin) const { return bin * dataSampleRateHz / fftSize; }
+
+CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, double axis) const
+{
+    const double rollOffHz = cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis);
+    const double breakUpScale = 1.0 - breakUpDropAtEdge * axis;
+    const double capShare = 1.0 - axis;
+
+    Spectrum h (static_cast<size_t> (numBins));
+    for (int k = 0; k < numBins; ++k)
+    {
+        const double f = binFrequency (k);
+        Complex v = analog::highpass2 (f, cab.lowResonanceHz, cab.lowResonanceQ);
+        for (const auto& mode : cab.boxModes)
+            if (mode.gainDb != 0.0)
+                v *= analog::peaking (f, mode.frequencyHz, mode.gainDb, mode.q);
+        for (const auto& peak : cab.breakUp)
+            if (peak.gainDb != 0.0)
+                v *= analog::peaking (f, peak.frequencyHz * breakUpScale, peak.gainDb, peak.q);
+        v *= analog::peaking (f, cab.capPresence.frequencyHz * breakUpScale, cab.capPresence.gainDb * capShare,
+                              cab.capPresence.q);
+        if (cab.frameLift.gainDb != 0.0)
+            v *= analog::peaking (f, cab.frameLift.frequencyHz, cab.frameLift.gainDb, cab.frameLift.q);
+        const Complex rollOff = analog::lowpass2 (f, rollOffHz, rollOffQ);
+        v *= rollOff * rollOff;
+        for (size_t n = 0; n < cab.notchRatio.size(); ++n)
+            v *= analog::peaking (f, rollOffHz * cab.notchRatio[n], cab.notchDepthDb[n], notchQ);
+        h[static_cast<size_t> (k)] = v;
+    }
+    return h;
+}
+
+CabinetModel::Spectrum CabinetModel::microphoneResponse (const MicrophoneVoice& mic) const
+{
+    Spectrum h (static_cast<size_t> (numBins));
+    for (int k = 0; k < numBins; ++k)
+    {
+        const double f = binFrequency (k);
+        Complex v = analog::highpass1 (f, mic.lowCutHz);
+        if (mic.body.gainDb != 0.0)
+            v *= analog::peaking (f, mic.body.frequencyHz, mic.body.gainDb, mic.body.q);
+        if (mic.presence.gainDb != 0.0)
+            v *= analog::peaking (f, mic.presence.frequencyHz, mic.presence.gainDb, mic.presence.q);
+        v *= analog::lowpass2 (f, mic.highCutHz, mic.highCutQ);
+        if (mic.airShelfDb != 0.0)
+            v *= analog::highShelf1 (f, mic.airShelfHz, mic.airShelfDb);
+        h[static_cast<size_t> (k)] = v;
+    }
+    return h;
+}
+
+// Gaussian noise in three bands, each under its own exponential decay, summed with power-complementary
+// weights: the diffuse field of the room, before the cone and the microphone colour it.
+CabinetModel::Spectrum CabinetModel::roomTail (const CabinetVoice& cab, bool far) const
+{
+    NoiseSource noise ((static_cast<std::uint64_t> (cab.roomSeed) << 1) | (far ? 1u : 0u));
+    const double level = far ? tailFarLevel : tailNearLevel;
+    const int onset = static_cast<int> (std::lround ((far ? tailFarOnsetSeconds : tailNearOnsetSeconds) * dataSampleRateHz));
+    const double t60s[3] = { tailLowT60Seconds, tailMidT60Seconds, tailHighT60Seconds };
+
+    Spectrum sum (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
+    for (int band = 0; band < 3; ++band)
+    {
+        std::vector<Complex> x (static_cast<size_t> (fftSize), Complex { 0.0, 0.0 });
+        for (int n = 0; n < tailLengthSamples; ++n)
+        {
+            const double t = n / dataSampleRateHz;
+            const double envelope = (1.0 - std::exp (-t / tailBuildUpSeconds)) * std::pow (10.0, -3.0 * t / t60s[band]);
+            x[static_cast<size_t> (onset + n)] = level * envelope * noise.gaussian();
+        }
+        fft.forward (x);
+        for (int k = 0; k < numBins; ++k)
+        {
+            const double f = binFrequency (k);
+            const double low = 1.0 / std::sqrt (1.0 + std::pow (f / tailLowCrossoverHz, 4.0));
+            const double rising = std::pow (f / tailHighCrossoverHz, 2.0);
+            const double high = rising / std::sqrt (1.0 + rising * rising);
+            const double mid = std::sqrt (std::max (0.0, 1.0 - low * low - high * high));
+            const double weight = band == 0 ? low : (band == 1 ? mid : high);
+            sum[static_cast<size_t> (k)] += weight * x[static_cast<size_t> (k)];
+        }
+    }
+    return sum;
+}
+
+std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int array) const
+{
+    if (cabinet < 0 || cabinet >= numCabinets || microphone < 0 || microphone >= numMicrophones || array < 0
+        || array >= numArraysPerSet)
+        throw std::out_of_range ("no such cabinet array");
+
+    const auto& cab = cabinetVoices[static_cast<size_t> (cabinet)];
+    const auto& mic = microphoneVoices[static_cast<size_t> (microphone)];
+    const bool angled = array >= 6;
+    const bool far = (array % 6) >= 3;
+    const int axisIndex = array % 3;
+    const double axis = 0.5 * axisIndex;
+
+    const auto& cone = cones[static_cast<size_t> (cabinet * 3 + axisIndex)];
+    const auto& coneCentre = cones[static_cast<size_t> (cabinet * 3)];
+    const auto& micResponse = microphones[static_cast<size_t> (microphone)];
+    const auto& tail = tails[static_cast<size_t> (cabinet * 2 + (far ? 1 : 0))];
+
+    // Geometry.
+    const auto drivers = driverPositions (cab);
+    const Vec3 source = drivers[0];
+    const double lateral = -axis * axisTravelShare * 0.5 * cab.coneDiameterM;
+    const Vec3 micPos = far ? Vec3 { lateral, source.y + farMicRiseM, farDistanceM }
+                            : Vec3 { lateral, source.y, nearDistanceM };
+    Vec3 aim { 0.0, 0.0, -1.0 };
+    if (far)
+    {
+        const Vec3 toSource = source - micPos;
+        const double r = length (toSource);
+        aim = { toSource.x / r, toSource.y / r, toSource.z / r };
+    }
+    const double directDistance = length (micPos - source);
+    const double directEffective = effectiveDistance (directDistance, cab.coneDiameterM);
+
+    struct Path
+    {
+        double gain;
+        double seconds;
+        double lowpassHz;     // 0: none
+        double cosDeparture;  // angle between the cone axis and the ray leaving it; 1: no beaming applied
+        bool fullCone;        // the miked driver at this axis position (else the cone seen as a whole)
+        bool proximity;
+    };
+    std::vector<Path> paths;
+
+    paths.push_back ({ 1.0, directDistance / speedOfSoundMps, 0.0, far ? (micPos.z / directDistance) : 1.0, true, true });
+
+    for (size_t i = 1; i < drivers.size(); ++i)
+    {
+        const Vec3 ray = micPos - drivers[i];
+        const double r = length (ray);
+        const double cosTheta = -dot (ray, aim) / r;
+        paths.push_back ({ cab.driverCoherence * directEffective / effectiveDistance (r, cab.coneDiameterM)
+                               * polarResponse (mic, cosTheta),
+                           r / speedOfSoundMps, 0.0, ray.z / r, false, false });
+    }
+
+    const struct
+    {
+        Vec3 image;
+        Surface surface;
+    } reflections[] = {
+        { { source.x, -source.y, 0.0 }, { 0.80, 5000.0, false } },                                 // floor
+        { { source.x, 2.0 * ceilingHeightM - source.y, 0.0 }, { 0.50, 4000.0, false } },           // ceiling
+        { { -2.0 * sideWallM - source.x, source.y, 0.0 }, { 0.70, 7000.0, false } },               // side wall
+        { { source.x, source.y, 2.0 * frontWallM }, { 0.70, 6000.0, true } },                      // wall ahead
+    };
+    for (const auto& reflection : reflections)
+    {
+        const Vec3 toImage = reflection.image - micPos;
+        const double r = length (toImage);
+        const double cosTheta = dot (toImage, aim) / r;
+        const double cosDeparture = reflection.surface.facesFront ? (reflection.image.z - micPos.z) / r : micPos.z / r;
+        paths.push_back ({ reflection.surface.reflectivity * directEffective / r * polarResponse (mic, cosTheta),
+                           r / speedOfSoundMps, reflection.surface.absorptionHz, cosDeparture, false, false });
+    }
+
+    // Behind the cabinet. A closed box lets only the long wavelengths wrap round it to the wall behind; an open
+    // back radiates the cone's rear wave, inverted, round the side edge and off that wall.
+    const Vec3 edge { source.x - cab.boxHalfWidthM, source.y, 0.0 };
+    const Vec3 rearImage { source.x, source.y, -(cab.boxDepthM + 2.0 * backWallGapM) };
+    const double rearWallDistance = length (micPos - rearImage);
+    const double rearWallCos = dot (rearImage - micPos, aim) / rearWallDistance;
+    if (cab.openBack)
+    {
+        const Vec3 toEdge = edge - micPos;
+        const double aroundEdge = cab.boxDepthM + cab.boxHalfWidthM + length (toEdge);
+        paths.push_back ({ -0.7 * directEffective / aroundEdge * polarResponse (mic, dot (toEdge, aim) / length (toEdge)),
+                           aroundEdge / speedOfSoundMps, 600.0, 1.0, false, false });
+        paths.push_back ({ -0.6 * directEffective / rearWallDistance * polarResponse (mic, rearWallCos),
+                           rearWallDistance / speedOfSoundMps, 900.0, 1.0, false, false });
+    }
+    else
+    {
+        paths.push_back ({ 0.8 * directEffective / rearWallDistance * polarResponse (mic, rearWallCos),
+                           rearWallDistance / speedOfSoundMps, 150.0, 1.0, false, false });
+    }
+
+    const double proximityDb = mic.proximityDb * (far ? farProximityShare : 1.0);
+
+    Spectrum spectrum (static_cast<size_t> (fftSize), Complex { 0.0, 0.0 });
+    for (int k = 0; k < numBins; ++k)
+    {
+        const double f = binFrequency (k);
+        const auto bin = static_cast<size_t> (k);
+        Complex acoustic { 0.0, 0.0 };
+        for (const auto& path : paths)
+        {
+            Complex v = path.gain * analog::delay (f, path.seconds) * (path.fullCone ? cone[bin] : coneCentre[bin]);
+            if (path.lowpassHz > 0.0)
+                v *= analog::lowpass1 (f, path.lowpassHz);
+            if (path.cosDeparture < 1.0)
+                v *= beaming (f, cab.coneDiameterM, path.cosDeparture);
+            if (path.proximity)
+                v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb);
+            acoustic += v;
+        }
+        acoustic += tail[bin] * coneCentre[bin];
+
+        Complex stance { 1.0, 0.0 };
+        if (angled)
+            stance = analog::highShelf1 (f, angledShelfHz, mic.offAxisShelfDb)
+                     * (1.0 + angledCombGain * analog::delay (f, angledCombSeconds)) / (1.0 + angledCombGain);
+
+        spectrum[bin] = acoustic * micResponse[bin] * stance * bandLimit[bin];
+    }
+
+    auto toTime = [this] (Spectrum s) {
+        s[static_cast<size_t> (fftSize / 2)] = { s[static_cast<size_t> (fftSize / 2)].real(), 0.0 };
+        s[0] = { s[0].real(), 0.0 };
+        for (int k = 1; k < fftSize / 2; ++k)
+            s[static_cast<size_t> (fftSize - k)] = std::conj (s[static_cast<size_t> (k)]);
+        fft.inverse (s);
+        std::vector<double> x (static_cast<size_t> (fftSize));
+        for (int n = 0; n < fftSize; ++n)
+            x[static_cast<size_t> (n)] = s[static_cast<size_t> (n)].real();
+        return x;
+    };
+
+    // The main peak is the largest positive excursion; polarity is never flipped per array, so that every
+    // array of a set keeps the cone's polarity and the blends do not cancel.
+    auto findPeak = [] (const std::vector<double>& x) {
+        int best = 0;
+        for (int n = 1; n < numSamplesPerArray; ++n)
+            if (x[static_cast<size_t> (n)] > x[static_cast<size_t> (best)])
+                best = n;
+        return best;
+    };
+    auto largestNegative = [] (const std::vector<double>& x) {
+        double v = 0.0;
+        for (int n = 0; n < numSamplesPerArray; ++n)
+            v = std::max (v, -x[static_cast<size_t> (n)]);
+        return v;
+    };
+
+    // Align the main peak on sample 40: parabolic estimate of its true position, then a band-limited
+    // (linear-phase) shift of the whole spectrum, so every array of a set lines up sample for sample.
+    auto raw = toTime (spectrum);
+    const int rawPeak = findPeak (raw);
+    if (rawPeak < 1)
+        throw std::runtime_error ("cabinet response peaks at its first sample");
+    const double ym = raw[static_cast<size_t> (rawPeak - 1)];
+    const double y0 = raw[static_cast<size_t> (rawPeak)];
+    const double yp = raw[static_cast<size_t> (rawPeak + 1)];
+    const double offset = 0.5 * (ym - yp) / (ym - 2.0 * y0 + yp);
+    const double shiftSamples = peakSample - (rawPeak + offset);
+    for (int k = 0; k < numBins; ++k)
+        spectrum[static_cast<size_t> (k)] *= analog::delay (binFrequency (k), shiftSamples / dataSampleRateHz);
+
+    const auto aligned = toTime (spectrum);
+    const double mainPeak = aligned[static_cast<size_t> (peakSample)];
+    if (getenv ("CABGEN_PROBE"))
+        std::fprintf (stderr, "c%d m%d a%d  positive/negative %.3f\n", cabinet, microphone, array, mainPeak / largestNegative (aligned));
+    else if (findPeak (aligned) != peakSample || mainPeak <= 1.05 * largestNegative (aligned))
+        throw std::runtime_error ("cabinet response has no dominant positive main peak at sample 40");
+
+    const double scale = peakValue / mainPeak;
+    std::vector<float> out (static_cast<size_t> (numSamplesPerArray));
+    for (int n = 0; n < numSamplesPerArray; ++n)
+    {
+        double v = aligned[static_cast<size_t> (n)] * scale;
+        const int intoFade = n - (numSamplesPerArray - fadeSamples);
+        if (intoFade >= 0)
+            v *= 0.5 * (1.0 + std::cos (3.14159265358979323846 * (intoFade + 1) / fadeSamples));
+        out[static_cast<size_t> (n)] = static_cast<float> (v);
+    }
+    return out;
+}
+} // namespace tools::cabgen

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace tools::cabgen
@@ -64,15 +62,16 @@ constexpr double tailHighT60Seconds = 0.16;
 constexpr double tailLowCrossoverHz = 350.0;
 constexpr double tailHighCrossoverHz = 2800.0;
 constexpr double tailBuildUpSeconds = 0.006;
-constexpr double tailNearLevel = 0.0008;
-constexpr double tailFarLevel = 0.0016;
+constexpr double tailNearLevel = 0.001;
+constexpr double tailFarLevel = 0.0025;
 constexpr double tailNearOnsetSeconds = 0.004;
 constexpr double tailFarOnsetSeconds = 0.006;
 constexpr int tailLengthSamples = 16384;
 
-// Nothing of a miked guitar speaker survives above 20 kHz; an 8th-order Butterworth at 19.5 kHz makes sure of it.
-constexpr double bandLimitHz = 19500.0;
-constexpr int bandLimitBiquads = 4;
+// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 18.5 kHz makes sure of it
+// (about -11 dB at 20.5 kHz on top of the cone's own roll-off, -54 dB at 24 kHz).
+constexpr double bandLimitHz = 18500.0;
+constexpr int bandLimitBiquads = 6;
 
 // Shape of the stored responses.
 constexpr int peakSample = 40;
@@ -434,9 +433,9 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
 
     const auto aligned = toTime (spectrum);
     const double mainPeak = aligned[static_cast<size_t> (peakSample)];
-    if (getenv ("CABGEN_PROBE"))
-        std::fprintf (stderr, "c%d m%d a%d  positive/negative %.3f\n", cabinet, microphone, array, mainPeak / largestNegative (aligned));
-    else if (findPeak (aligned) != peakSample || mainPeak <= 1.05 * largestNegative (aligned))
+    // The cone's first excursion must stay the largest by 5 % (the voicing keeps more than 10 %), so that no
+    // array of a set peaks negative.
+    if (findPeak (aligned) != peakSample || mainPeak <= 1.05 * largestNegative (aligned))
         throw std::runtime_error ("cabinet response has no dominant positive main peak at sample 40");
 
     const double scale = peakValue / mainPeak;

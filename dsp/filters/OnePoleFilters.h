@@ -1,0 +1,85 @@
+#pragma once
+
+#include "dsp/interfaces/ModuleBase.h"
+
+namespace dsp
+{
+/** State and coefficients shared by the two trapezoidal (zero-delay-feedback) one-pole filters:
+    the bilinear transform of 1 / (1 + s / wc) with the cut-off prewarped, g = tan(pi fc / fs),
+    G = 1 / (1 + g). Per sample, with integrator state s:
+
+        v = (x g + s) G        (low-pass output)
+        s = (x - v) g + v      (= 2 v - s)
+
+    The owner's order is `setSampleRate`, `setCutoff`, `update`, then processing; rate and cut-off
+    take effect only at `update`. Until the first `update` (g = G = 0) the low-pass outputs 0 and
+    the high-pass passes its input.
+
+    Threads: the owner serialises `update` and processing (both on the audio thread, or with
+    processing suspended). */
+class OnePoleFilter : public ModuleBase
+{
+public:
+    /** The highest cut-off `update` designs, as a fraction of the sample rate. At and above half
+        the rate tan() is no longer a prewarped frequency and the pole leaves the unit circle. The
+        highest cut-off the system asks for, 20 kHz, is 0.4535 of 44.1 kHz, so every supported rate
+        keeps its exact design and only lower rates are bounded. */
+    static constexpr double maxCutoffPerRate = 0.46;
+
+    OnePoleFilter();
+
+    /** Stores the cut-off in Hz; it takes effect at the next `update`. */
+    void setCutoff (float hertz) noexcept { cutoff = hertz; }
+    float getCutoff() const noexcept { return cutoff; }
+
+    /** Zeroes both integrator states. */
+    void clearState() override;
+
+    /** Cut-off and coefficients to 0. */
+    void initialise() override;
+
+    /** g = tan(pi min(fc, 0.46 fs) / fs), G = 1 / (1 + g). */
+    void update() override;
+
+protected:
+    /** One trapezoidal integrator step; returns the low-pass output v. */
+    double lowpassStep (double x, double& s) const noexcept
+    {
+        const double v = (x * g + s) * G;
+        s = (x - v) * g + v;
+        return v;
+    }
+
+    float cutoff = 0.0f;
+    double g = 0.0;
+    double G = 0.0;
+    double stateLeft = 0.0;
+    double stateRight = 0.0;
+};
+
+/** First-order high-pass, x - v: blocks DC and sub-audio content. */
+class OnePoleHighpass final : public OnePoleFilter
+{
+public:
+    void processSample (double& sample) noexcept override { sample -= lowpassStep (sample, stateLeft); }
+
+    void processSampleStereo (double& left, double& right) noexcept override
+    {
+        left -= lowpassStep (left, stateLeft);
+        right -= lowpassStep (right, stateRight);
+    }
+};
+
+/** First-order low-pass: unity gain at DC, a zero at half the sample rate. */
+class OnePoleLowpass final : public OnePoleFilter
+{
+public:
+    void processSample (double& sample) noexcept override { sample = lowpassStep (sample, stateLeft); }
+
+    void processSampleStereo (double& left, double& right) noexcept override
+    {
+        left = lowpassStep (left, stateLeft);
+        right = lowpassStep (right, stateRight);
+    }
+};
+} // namespace dsp

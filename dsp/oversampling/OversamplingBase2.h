@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dsp/oversampling/OversamplingFilter.h"
+
+namespace dsp
+{
+/** Per-stage oversampling at 1x, 2x, 4x or 8x (factor index 0..3): the factor limits by host
+    rate, the oversampled rate, and one fixed 14th-order elliptic low-pass per factor that serves
+    both as the interpolation filter in front of a stage's nonlinear chain and as the decimation
+    filter behind it, with separate histories for the two uses and the two channels.
+
+    The owner oversamples: for each host sample x it feeds factor * x and then factor - 1 zeros
+    through `processUpFilter`, its chain and `processDownFilter`, and keeps the first output.
+
+    Three indices are kept apart: the requested one (what `setFactorIndex` asked for, 0..3), the
+    effective one (the request limited by the host rate at the last `updateRate`, so a later lower
+    host rate gives the requested factor back), and the current one (whose filter is loaded).
+
+    Threads: a factor change (`setFactorIndex`, `updateRate`, `loadCoefficients`) is applied by
+    the owner while the stage does not process; the filters run on the audio thread. */
+class OversamplingBase2
+{
+public:
+    static constexpr int maxFactorIndex = 3;
+
+    OversamplingBase2();
+    virtual ~OversamplingBase2() = default;
+
+    /** `clearState`, then `resetFade`. */
+    virtual void reset();
+
+    /** Zeroes the eight histories; coefficients and indices stay. */
+    virtual void clearState();
+
+    /** Nothing: this form has no gain fade. */
+    virtual void resetFade() {}
+
+    /** Stores the requested factor index, clamped to 0..3. Inert until `updateRate` and
+        `loadCoefficients`. */
+    virtual void setFactorIndex (int index);
+
+    /** Limits the requested index by the host rate into the effective index and sets the
+        oversampled rate: at most 4x from 68100 Hz, 2x from 136200 Hz, 1x from 272400 Hz, so the
+        oversampled rate never exceeds 384 kHz for the supported host rates. */
+    virtual void updateRate();
+
+    /** Loads the effective index's filter, makes it current, enables the filters above 1x and
+        clears the histories. */
+    virtual void loadCoefficients();
+
+    /** [control thread] The owner calls it from its `setSampleRate` with the host rate. */
+    void setHostRate (float hertz) noexcept { hostRate = hertz; }
+
+    /** The highest factor index the host rate allows. */
+    static int maxFactorIndexForHostRate (float hostRate) noexcept;
+
+    /** [audio thread] Interpolation filter, first channel; nothing when disabled. */
+    void processUpFilter (double& x) noexcept
+    {
+        if (enabled)
+            x = filter.process (x, upLeft);
+    }
+
+    /** [audio thread] Decimation filter, first channel; nothing when disabled. */
+    void processDownFilter (double& x) noexcept
+    {
+        if (enabled)
+            x = filter.process (x, downLeft);
+    }
+
+    void processUpFilterStereo (double& left, double& right) noexcept
+    {
+        if (enabled)
+        {
+            left = filter.process (left, upLeft);
+            right = filter.process (right, upRight);
+        }
+    }
+
+    void processDownFilterStereo (double& left, double& right) noexcept
+    {
+        if (enabled)
+        {
+            left = filter.process (left, downLeft);
+            right = filter.process (right, downRight);
+        }
+    }
+
+    int getRequestedIndex() const noexcept { return requestedIndex; }
+    int getEffectiveIndex() const noexcept { return effectiveIndex; }
+    int getCurrentIndex() const noexcept { return currentIndex; }
+    /** 2^currentIndex: the number of frames per host sample. */
+    int getCurrentFactor() const noexcept { return 1 << currentIndex; }
+    bool isEnabled() const noexcept { return enabled; }
+    float getHostRate() const noexcept { return hostRate; }
+    float getOversampledRate() const noexcept { return oversampledRate; }
+    const OversamplingFilter& getFilter() const noexcept { return filter; }
+
+protected:
+    void clearHistories() noexcept;
+
+    int requestedIndex = 0;
+    int effectiveIndex = 0;
+    int currentIndex = 0;
+    bool enabled = false;
+    float hostRate = 44100.0f;
+    float oversampledRate = 44100.0f;
+    OversamplingFilter filter;
+    OversamplingHistory upLeft, downLeft, upRight, downRight;
+};
+} // namespace dsp

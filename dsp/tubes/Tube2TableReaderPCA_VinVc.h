@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dsp/tubes/Tube2TableReaderPCA.h"
+
+namespace dsp
+{
+/** The two-axis reader for stages tabled against the input voltage and a capacitor voltage
+    (Vin, Vc): the next state is the sample's input minus its output B, instead of output B. */
+class Tube2TableReaderPCA_VinVc final : public Tube2TableReaderPCA
+{
+public:
+    void processSample (double& x) noexcept override
+    {
+        const double input = x;
+        lookup (x, stateLeft);
+        stateLeft = input - stateLeft;
+    }
+
+    void processSampleStereo (double& left, double& right) noexcept override
+    {
+        const double inputLeft = left, inputRight = right;
+        lookup (left, stateLeft);
+        stateLeft = inputLeft - stateLeft;
+        lookup (right, stateRight);
+        stateRight = inputRight - stateRight;
+    }
+};
+} // namespace dsp

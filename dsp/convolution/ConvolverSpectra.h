@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dsp/convolution/RealFft.h"
+
+namespace dsp
+{
+/** The segment spectra of one impulse response per channel (A and B) for one engine size: P
+    spectra of `RealFft` layout per channel, each `stride` floats apart. Built off the audio
+    thread; the engine only reads them. Storage is sized once for the largest FFT size it will
+    hold, so one object serves both rate bands of a module. */
+class ConvolverSpectra
+{
+public:
+    ConvolverSpectra (int numPartitions, int maxFftSize);
+
+    /** [builder thread] Selects the FFT size of the spectra about to be written (at most the size
+        given at construction). */
+    void setFftSize (int fftSize) noexcept { currentFftSize = fftSize; }
+    int getFftSize() const noexcept { return currentFftSize; }
+    int getNumPartitions() const noexcept { return numPartitions; }
+    int getStride() const noexcept { return stride; }
+
+    float* segment (int channel, int index) noexcept { return storage.get() + offsetOf (channel, index); }
+    const float* segment (int channel, int index) const noexcept { return storage.get() + offsetOf (channel, index); }
+
+    void clear() noexcept { storage.clear(); }
+
+private:
+    int offsetOf (int channel, int index) const noexcept { return (channel * numPartitions + index) * stride; }
+
+    int numPartitions;
+    int currentFftSize;
+    int stride;
+    AlignedFloats storage;
+};
+} // namespace dsp

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "dsp/ThreadHandover.h"
+#include "dsp/convolution/ConvolverSpectra.h"
+#include "dsp/convolution/PartitionedConvolver.h"
+
+#include <array>
+#include <mutex>
+
+/*  Zero-latency convolution with one impulse response per channel (A, B), as the cabinet and
+    the impulse-response loader use it.
+
+    Layout, with h head taps (64 below 68 kHz, 128 from 68 kHz) and an impulse response of 64h
+    samples per channel:
+        IR samples  0 .. h-1    direct FIR head, no latency
+        IR samples  h .. 8h-1   short engine (P = 7, N = 2h,  R = 32), latency h,  loaded from h
+        IR samples 8h .. 64h-1  long engine  (P = 7, N = 16h, R = 32), latency 8h, loaded from 8h
+    Each engine's latency equals the offset of its part of the response, so the three parts line
+    up and the sum has no latency. Per sample:
+        y = (long + short + head quarter 1 + quarter 2 + quarter 3 + quarter 4) * 0.2
+    where the head is summed as four partial sums over taps 0..h/4-1, h/4..h/2-1, ... in
+    increasing tap order. The fixed gain of 0.2 (about -14 dB) belongs to the layout.
+
+    API and threads
+    ---------------
+    Control thread, processing stopped (prepare, reset):
+        ZeroLatencyConvolver()      allocates all four engines and three response slots; silent.
+        setSampleRate (rate)        picks the band (h = 64 or 128); a band change clears the
+                                    signal state, and responses built for the other band fall
+                                    silent until the next `load`.
+        reset()                     signal state cleared and silent until the next `load`.
+        clearState()                signal state cleared, the response in use stays.
+    Builder (any thread except the audio thread; the module's rebuild or load job):
+        load (irA, irB)             builds the response for the current band into a spare slot
+                                    (head copies and the spectra of both engines for both
+                                    channels) and publishes it. irA and irB each hold
+                                    getIrLength() floats; irB == nullptr means "same as irA".
+                                    Calls are serialised by a mutex inside; the audio thread
+                                    never takes it. Allocates nothing.
+    Audio thread:
+        processMono (samples, n)    channel A, in place.
+        processStereo (l, r, n)     A on l, B on r, in place.
+        Each call first takes the newest published response, if any (a pointer swap in a triple
+        buffer: no copy, no lock, no torn spectra, and the last load always arrives). A load
+        therefore acts from the start of the next run. After mono runs, the first stereo run
+        starts channel B from a copy of A's signal state (the second channel was a copy of the
+        first), so no stale B history is replayed.
+
+    Usage in a module:
+        // prepare:        conv.setSampleRate (rate); conv.reset();
+        // rebuild job:    compute irA/irB (getIrLength() floats each); conv.load (irA, irB);
+        // processBlock:   conv.processStereo (left, right, n);  or  conv.processMono (x, n); */
+
+namespace dsp
+{
+class ZeroLatencyConvolver
+{
+public:
+    static constexpr int maxHeadTaps = 128;
+    static constexpr int maxIrLength = 64 * maxHeadTaps;
+    static constexpr float outputGain = 0.2f;
+    /** Rates from here on use the 128-tap head and the larger engines. */
+    static constexpr double highBandRateHz = 68000.0;
+
+    static constexpr int numPartitions = 7;
+    static constexpr int ringSize = 32;
+
+    /** [any thread] Head taps for a rate: 64 below 68 kHz, else 128. */
+    static int headTapsForRate (double sampleRate) noexcept { return sampleRate < highBandRateHz ? 64 : 128; }
+
+    ZeroLatencyConvolver();
+
+    ZeroLatencyConvolver (const ZeroLatencyConvolver&) = delete;
+    ZeroLatencyConvolver& operator= (const ZeroLatencyConvolver&) = delete;
+
+    /** [control thread, processing stopped] */
+    void setSampleRate (double sampleRate);
+    /** [control thread, processing stopped] */
+    void reset();
+    /** [control thread, processing stopped] */
+    void clearState() noexcept;
+
+    /** [any thread] h of the current band, and the response length 64h that `load` reads. */
+    int getHeadTaps() const noexcept { return headTaps.load(); }
+    int getIrLength() const noexcept { return 64 * headTaps.load(); }
+
+    /** [builder thread] See the header comment. */
+    void load (const float* irA, const float* irB);
+
+    /** [audio thread] */
+    void processMono (float* samples, int numSamples) noexcept;
+    /** [audio thread] */
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
+private:
+    /** One published response: head copies and both engines' spectra for both channels. */
+    struct Response
+    {
+        Response();
+        int headTaps = 0; // band it was built for; 0 = silence
+        alignas (64) std::array<float, maxHeadTaps> headA {};
+        alignas (64) std::array<float, maxHeadTaps> headB {};
+        ConvolverSpectra shortSpectra;
+        ConvolverSpectra longSpectra;
+    };
+
+    /** Input history of the head: each sample is written at p and p + h, so that the h most
+        recent samples always lie contiguous below p + h, without masking in the tap loop. */
+    struct HeadRing
+    {
+        alignas (64) std::array<float, 2 * maxHeadTaps> samples {};
+    };
+
+    struct Band
+    {
+        PartitionedConvolver& shortEngine;
+        PartitionedConvolver& longEngine;
+    };
+
+    Band currentBand() noexcept;
+    const Response* takeResponse() noexcept;
+
+    template <int H>
+    void runMono (const Response* response, float* samples, int numSamples) noexcept;
+    template <int H>
+    void runStereo (const Response* response, float* left, float* right, int numSamples) noexcept;
+
+    PartitionedConvolver shortLow { numPartitions, 128, ringSize };
+    PartitionedConvolver longLow { numPartitions, 1024, ringSize };
+    PartitionedConvolver shortHigh { numPartitions, 256, ringSize };
+    PartitionedConvolver longHigh { numPartitions, 2048, ringSize };
+
+    LatestObject<Response> responses;
+    std::mutex builderMutex;
+
+    RelaxedValue<int> headTaps { 64 };
+    std::array<HeadRing, 2> rings {};
+    int headPos = 0;           // audio thread
+    bool lastRunStereo = true; // audio thread; true so that a first stereo run copies nothing stale
+};
+} // namespace dsp

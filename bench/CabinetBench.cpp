@@ -1,0 +1,117 @@
+#include "dsp/convolution/ZeroLatencyConvolver.h"
+#include "dsp/modules/NewAmpCabinet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+// The cabinet in stereo at the processor's default microphone setting, against the bare
+// zero-latency convolver on the same response (the module's own share is the difference).
+// Arguments: host rate in Hz, block size. Counters: CPU time per second of audio (as a share,
+// mean over all blocks) and the worst single block as a share of its real-time budget.
+namespace
+{
+constexpr int signalBlocks = 64; // the input cycles through this many seeded blocks
+
+std::vector<float> seededNoise (int length, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+    std::vector<float> x ((size_t) length);
+    for (auto& v : x)
+        v = dist (rng);
+    return x;
+}
+
+void prepareDefaults (dsp::NewAmpCabinet& cabinet, float rate, int blockSize)
+{
+    cabinet.setSampleRate (rate);
+    cabinet.setMaxBlockSize (blockSize, true);
+    cabinet.reset();
+    // The processor's defaults: A on "Dual Tundra (2 x 12)" with "Dynamic 57", B on "Heavy Duty
+    // (4 x 12)" with "Dynamic 421" angled, stereo.
+    const float values[] = { 1.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.31818f, 0.0f, 0.45192f, 0.5f,
+                             1.0f, 1.0f, 1.0f / 6.0f, 0.0f, 1.0f, 0.1068f, 0.0f, 0.50962f, 0.5f, 0.5f, 0.5f };
+    for (int i = 0; i < dsp::NewAmpCabinet::numCabinetParameters; ++i)
+        cabinet.setParameter (i, values[i]);
+    cabinet.activate();
+}
+
+template <typename Process>
+void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& process)
+{
+    const auto inLeft = seededNoise (blockSize * signalBlocks, 1);
+    const auto inRight = seededNoise (blockSize * signalBlocks, 2);
+    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    double worstSeconds = 0.0, totalSeconds = 0.0;
+    int block = 0;
+    for (auto _ : state)
+    {
+        const size_t offset = (size_t) (block % signalBlocks) * (size_t) blockSize;
+        std::copy_n (inLeft.begin() + (long) offset, blockSize, left.begin());
+        std::copy_n (inRight.begin() + (long) offset, blockSize, right.begin());
+        const auto start = std::chrono::steady_clock::now();
+        process (left.data(), right.data(), blockSize);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        worstSeconds = std::max (worstSeconds, seconds);
+        totalSeconds += seconds;
+        ++block;
+    }
+    const double blockSeconds = blockSize / (double) rate;
+    state.counters["cpu_per_audio_s"] = totalSeconds / (block * blockSeconds);
+    state.counters["worst_block_share"] = worstSeconds / blockSeconds;
+    state.counters["worst_block_us"] = worstSeconds * 1.0e6;
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+void BM_ConvolverStereo (benchmark::State& state)
+{
+    const auto rate = (float) state.range (0);
+    const int blockSize = (int) state.range (1);
+    dsp::NewAmpCabinet cabinet; // only to build the same response
+    prepareDefaults (cabinet, rate, blockSize);
+    dsp::ZeroLatencyConvolver convolver;
+    convolver.setSampleRate (rate);
+    convolver.reset();
+    convolver.load (cabinet.getHostRateResponse (0), cabinet.getHostRateResponse (1));
+    runBlocks (state, rate, blockSize, [&] (float* l, float* r, int n) { convolver.processStereo (l, r, n); });
+}
+
+void BM_CabinetStereo (benchmark::State& state)
+{
+    const auto rate = (float) state.range (0);
+    const int blockSize = (int) state.range (1);
+    dsp::NewAmpCabinet cabinet;
+    prepareDefaults (cabinet, rate, blockSize);
+    runBlocks (state, rate, blockSize, [&] (float* l, float* r, int n) { cabinet.processBlockStereo (l, r, n); });
+}
+
+// One rebuild as the worker runs it. Arg 1: 0 = a position change (no set copied), 1 = a cabinet
+// change (both microphones' sets copied when forced, here one).
+void BM_CabinetRebuild (benchmark::State& state)
+{
+    const auto rate = (float) state.range (0);
+    const bool changeCabinet = state.range (1) != 0;
+    dsp::NewAmpCabinet cabinet;
+    prepareDefaults (cabinet, rate, 512);
+    int i = 0;
+    for (auto _ : state)
+    {
+        const int index = changeCabinet ? 3 : 7;
+        cabinet.setParameter (index, (i++ % 2) == 0 ? 0.25f : 0.75f);
+        cabinet.parameterChanged (index);
+        benchmark::DoNotOptimize (cabinet.runPendingRebuild());
+    }
+}
+} // namespace
+
+BENCHMARK (BM_ConvolverStereo)->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } });
+BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } });
+BENCHMARK (BM_CabinetRebuild)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

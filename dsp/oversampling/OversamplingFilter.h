@@ -8,26 +8,37 @@
 
 namespace dsp
 {
-/** Signal memory of one use of an oversampling filter (one direction, one channel): the inputs
-    x[n] .. x[n-14] and the outputs y[n-1] .. y[n-14] (the last place is spare). */
+/** Signal memory of one use of an oversampling filter (one direction, one channel): the last
+    15 inputs and the last 15 outputs. Each value is written twice, at `position` and
+    `position + 16`, so the newest 15 always lie contiguously from `position` on and nothing is
+    shifted per sample. */
 struct OversamplingHistory
 {
-    std::array<double, oversamplingTaps> x {};
-    std::array<double, oversamplingTaps> y {};
+    static constexpr int ringSize = 16;
+
+    std::array<double, 2 * ringSize> x {};
+    std::array<double, 2 * ringSize> y {};
+    int position = 0;
 
     void clear() noexcept
     {
         x.fill (0.0);
         y.fill (0.0);
+        position = 0;
     }
+
+    /** x[n - k] for k = 0..14, once the current input is in. */
+    double input (int k) const noexcept { return x[position + k]; }
+    /** y[n - k] for k = 1..14 (k = 0 once the current output is in). */
+    double output (int k) const noexcept { return y[position + k]; }
 };
 
 /** The 14th-order low-pass of one oversampling factor in direct form I, in double precision
     throughout: the poles of the 8x filter reach |z| = 0.9946, where single-precision coefficients
     or histories move them onto or past the unit circle. Coefficients and histories are double;
-    each output is summed in extended precision (see `process`).
+    the feedback is summed in extended precision (see `process`).
 
-        y = b0 (x[n] + x[n-14]) + b1 (x[n-1] + x[n-13]) + ... + b7 x[n-7] - a1 y[n-1] - ... - a14 y[n-14]
+        y[n] = b0 (x[n] + x[n-14]) + b1 (x[n-1] + x[n-13]) + ... + b7 x[n-7] - a1 y[n-1] - ... - a14 y[n-14]
 
     The numerator is symmetric (linear-phase zeros), which halves its multiplications. */
 class OversamplingFilter
@@ -39,32 +50,39 @@ public:
         z^-1; any other index loads zeros (a filter that outputs silence). */
     void load (int factorIndex) noexcept;
 
-    double process (double input, OversamplingHistory& h) const noexcept
+    double process (double in, OversamplingHistory& h) const noexcept
     {
-        for (int k = oversamplingTaps - 1; k > 0; --k)
-            h.x[k] = h.x[k - 1];
-        h.x[0] = input;
+        const int p = (h.position + OversamplingHistory::ringSize - 1) & (OversamplingHistory::ringSize - 1);
+        h.position = p;
+        h.x[p] = in;
+        h.x[p + OversamplingHistory::ringSize] = in;
+        const double* x = h.x.data() + p;
+        const double* y = h.y.data() + p;
 
-        // The sum runs in extended precision (x87, 64-bit mantissa) and is rounded to double once.
-        // The 8x denominator sums to 1.6e-8, so the recursion amplifies the rounding of each
-        // step by up to 6e7 near DC: accumulated in double the 8x filter's DC gain is off by about 1e-4
-        // and it keeps only 79.3 dB at the host Nyquist frequency; accumulated in extended
-        // precision it gives 1.0000057 and 80.06 dB, the design's figures.
+        // The recursion amplifies any rounding in y by 1 / A(z), which reaches 6e7 near DC for 8x
+        // (its denominator sums to 1.6e-8). Summed in double, the feedback terms (up to 1716 y)
+        // leave the 8x filter's DC gain off by about 1e-4 and only 79.3 dB at the host Nyquist
+        // frequency. So the feedback is summed in extended precision (x87, 64-bit mantissa), in
+        // two interleaved partial sums to halve the dependency chain; that gives 1.0000057 and
+        // 80.06 dB. The feed-forward terms are a thousand times smaller and stay in double.
         const auto& b = numerator;
-        const auto& x = h.x;
-        Accumulator sum = (Accumulator) b[0] * ((Accumulator) x[0] + x[14]);
+        double forward = b[0] * (x[0] + x[14]);
         for (int k = 1; k < 7; ++k)
-            sum += (Accumulator) b[k] * ((Accumulator) x[k] + x[14 - k]);
-        sum += (Accumulator) b[7] * x[7];
-        for (int k = 1; k < oversamplingTaps; ++k)
-            sum -= (Accumulator) denominator[k] * h.y[k - 1];
-        double y = (double) sum;
-        y = flushDenormal (y);
+            forward += b[k] * (x[k] + x[14 - k]);
+        forward += b[7] * x[7];
 
-        for (int k = oversamplingTaps - 2; k > 0; --k)
-            h.y[k] = h.y[k - 1];
-        h.y[0] = y;
-        return y;
+        const auto& a = denominator;
+        Accumulator odd = (Accumulator) a[1] * y[1], even = (Accumulator) a[2] * y[2];
+        for (int k = 3; k < oversamplingTaps; k += 2)
+        {
+            odd += (Accumulator) a[k] * y[k];
+            even += (Accumulator) a[k + 1] * y[k + 1];
+        }
+        const double out = flushDenormal ((double) ((Accumulator) forward - (odd + even)));
+
+        h.y[p] = out;
+        h.y[p + OversamplingHistory::ringSize] = out;
+        return out;
     }
 
     /** b0 .. b14 in use. */

@@ -1,48 +1,12 @@
 #pragma once
 
+#include "dsp/filters/OnePoleFilters.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace dsp
 {
-namespace detail
-{
-/** Interim 10 Hz smoother with the interface of the one-pole low-pass of the filter family
-    (trapezoidal one-pole: v = (x g + s) G, s = 2 v - s, g = tan(pi fc / fs), G = 1 / (1 + g)). */
-class SagSmoother
-{
-public:
-    void setSampleRate (float rate) noexcept { sampleRate = rate; }
-    void setCutoff (float hertz) noexcept { cutoff = hertz; }
-    void initialise() noexcept { cutoff = 0.0f, g = 0.0, G = 0.0; }
-    void clearState() noexcept { stateLeft = stateRight = 0.0; }
-    void update() noexcept
-    {
-        g = std::tan (3.141592653589793 * (double) cutoff / (double) sampleRate);
-        G = 1.0 / (1.0 + g);
-    }
-    void processSample (double& x) noexcept { x = step (x, stateLeft); }
-    void processSampleStereo (double& left, double& right) noexcept
-    {
-        left = step (left, stateLeft);
-        right = step (right, stateRight);
-    }
-
-private:
-    double step (double x, double& s) const noexcept
-    {
-        const double v = (x * g + s) * G;
-        s = (x - v) * g + v;
-        return v;
-    }
-
-    float sampleRate = 44100.0f;
-    float cutoff = 0.0f;
-    double g = 0.0, G = 0.0;
-    double stateLeft = 0.0, stateRight = 0.0;
-};
-} // namespace detail
-
 /** The bias of a push-pull output stage and its signal-dependent shift ("sag"): when the stage
     draws current the supply sags and the operating point moves with the signal's level.
 
@@ -56,8 +20,6 @@ private:
 class SagBiasEnvelope
 {
 public:
-    using Smoother = detail::SagSmoother;
-
     static constexpr float smoothingMs = 10.0f;
     static constexpr float peakDecayMs = 20.0f;
     static constexpr float smootherCutoffHz = 10.0f;
@@ -167,6 +129,6 @@ private:
     float release = 0.0f;
     double peakLeft = 0.0, peakRight = 0.0;
     double envelopeLeft = 0.0, envelopeRight = 0.0;
-    Smoother smoother;
+    OnePoleLowpass smoother;
 };
 } // namespace dsp

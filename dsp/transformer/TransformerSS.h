@@ -19,12 +19,15 @@ namespace dsp
 
     At one of the eight family rates the stage reads the shared family table. At any other
     effective rate it reads a table solved for that exact rate (range scaled from the nearest
-    family), so the table and the weights always describe the same rate: a table solved for
-    another rate makes the state recursion grow or leak (at 50 kHz on the 48 kHz table the state
-    pins at saturation and the output falls about 56 dB). That table lives in a buffer allocated by
-    the constructor and is refilled by `update` (2048 closed-form solves, no allocation).
+    family), so the table and the weights always describe the same rate. A table solved for a
+    lower rate than the weights makes the state recursion grow until the state pins at saturation
+    and the output collapses; one solved for a higher rate makes it leak and takes the bass away.
+    The exact-rate table lives in a buffer allocated by the constructor and is refilled by
+    `update` (2048 closed-form solves, about 12 us, no allocation).
 
-    Threads: the owner serialises `update` and processing. */
+    Threads: constructed on the control thread (which also builds the shared tables on first
+    use); `setFactorIndex`, `update`, `clearState` and processing run on the audio thread,
+    serialised by the owner. */
 class TransformerSS final : public DspBase
 {
 public:

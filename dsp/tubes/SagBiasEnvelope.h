@@ -16,7 +16,9 @@ namespace dsp
     moves the bias term from -10 (bias 0) to +10 (bias 1).
 
     A drive that is not a number counts as no drive and an infinite one as `sagLimit`, so a
-    non-finite sample never enters the envelope or the smoother. */
+    non-finite sample never enters the envelope or the smoother.
+
+    Threads: the owner's stage calls the setters, `update` and processing on the audio thread. */
 class SagBiasEnvelope
 {
 public:

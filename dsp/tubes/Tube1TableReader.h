@@ -11,7 +11,10 @@ namespace dsp
     The table is not owned: it must hold `numPoints` floats and outlive the reader. Range and
     table are set once while the amplifier model is built, before the first sample. The reader has
     no signal state. Stages hold it as a member object, so `processSample` binds statically and
-    inlines although `TubePP1SagBias` derives from this class. */
+    inlines although `TubePP1SagBias` derives from this class.
+
+    Threads: range and table are set while the amplifier model is built (control thread);
+    `setFactorIndex`, `update` and processing run on the audio thread, serialised by the owner. */
 class Tube1TableReader : public ModuleBase
 {
 public:

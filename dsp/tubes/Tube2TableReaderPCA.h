@@ -17,7 +17,11 @@ namespace dsp
 
     The per-family table is never materialised: the four corners around each lookup are rebuilt
     in single precision and interpolated in double. Stages hold the reader as a member object, so
-    `processSample` binds statically and inlines although two classes derive from this one. */
+    `processSample` binds statically and inlines although two classes derive from this one.
+
+    Threads: grid and tables are set while the amplifier model is built (control thread);
+    `setFactorIndex`, `update`, `clearState` and processing run on the audio thread, serialised by
+    the owner. */
 class Tube2TableReaderPCA : public ModuleBase
 {
 public:

@@ -1,0 +1,726 @@
+#include "amps/common/AmpModelShell.h"
+
+#include "dsp/interfaces/RateBand.h"
+
+#include <algorithm>
+
+namespace amps
+{
+namespace
+{
+    constexpr const char* parameterNames[AmpModelShell::numModelParameters] = {
+        "OnBypass", "Channel", "Gain", "Low", "Mid", "High", "Master", "Bias", "Sag", "Oversampling"
+    };
+    constexpr float parameterDefaults[AmpModelShell::numModelParameters] = {
+        1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f
+    };
+
+    bool isChannel (int channel) noexcept { return channel == 0 || channel == 1; }
+
+    float* bufferOr (dsp::ScratchBuffer& buffer, float* fallback) noexcept
+    {
+        return buffer.capacity() > 0 ? buffer.data() : fallback;
+    }
+} // namespace
+
+AmpModelShell::AmpModelShell (const char* modelName)
+{
+    name = modelName;
+    allocateParameters (numModelParameters);
+}
+
+AmpModelShell::~AmpModelShell() { shutDownStageWork(); }
+
+void AmpModelShell::finishConstruction()
+{
+    for (int i = 0; i < numModelParameters; ++i)
+        setParameter (i, parameterDefaults[i]);
+    clearState();
+    initialise();
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimerHz (timerHz);
+}
+
+void AmpModelShell::shutDownStageWork()
+{
+    stopTimer();
+    setWorker (nullptr);
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    slot.dropWhileLocked();
+}
+
+void AmpModelShell::setWorker (dsp::Worker* newWorker)
+{
+    if (worker == newWorker)
+        return;
+    if (worker != nullptr)
+        worker->remove (stageJob);
+    worker = newWorker;
+    if (worker != nullptr)
+        worker->add (stageJob);
+}
+
+void AmpModelShell::timerCallback() { dsp::Worker::runIfRequested (stageJob); }
+
+//==================================================================================================
+// Life cycle [control thread, processing suspended]
+
+void AmpModelShell::cancelStageWorkWhileLocked() noexcept
+{
+    StageTask finished;
+    if (slot.takeCompleted (finished))
+        completeTask (finished);
+
+    // A task dropped before it ran is asked for again; a switch is asked for again by itself
+    // (switchWarmingUp stays set).
+    const auto dropped = slot.inFlight();
+    if (dropped.kind == StageTaskKind::applyOversampling)
+        factorChangePending = true;
+    else if (dropped.kind == StageTaskKind::warmAfterBypass)
+        warmUpPending = true;
+    slot.dropWhileLocked();
+}
+
+void AmpModelShell::setSampleRate (float rate)
+{
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    cancelStageWorkWhileLocked();
+    sampleRate = rate;
+    setStagesSampleRate (rate);
+}
+
+void AmpModelShell::clearState()
+{
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    cancelStageWorkWhileLocked();
+    clearStages();
+}
+
+void AmpModelShell::initialise()
+{
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    cancelStageWorkWhileLocked();
+    currentChannel = -1;
+    appliedFactorIndex = -1;
+    initialiseStages();
+    activated = false;
+}
+
+void AmpModelShell::allocateScratch (int numSamples, bool reallocate)
+{
+    dryLeft.allocate (numSamples, reallocate);
+    dryRight.allocate (numSamples, reallocate);
+    switchLeft.allocate (numSamples, reallocate);
+    switchRight.allocate (numSamples, reallocate);
+}
+
+void AmpModelShell::sendAllValues()
+{
+    changedValues.store (0);
+    unsentValues[0] = unsentValues[1] = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int index = gainIndex; index <= sagIndex; ++index)
+            sendToChannel (channel, index, getParameter (index));
+}
+
+void AmpModelShell::activate()
+{
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    cancelStageWorkWhileLocked();
+
+    for (int i = 0; i < numModelParameters; ++i)
+        setParameter (i, getParameter (i));
+    onOffRequest.clear();
+    channelRequest.clear();
+    oversamplingRequest.clear();
+    requestedUpdates.store (0);
+    pendingUpdates = 0;
+    sendAllValues();
+
+    currentChannel = soundingChannel = requestedChannel.load();
+    applyOversampling (currentChannel);
+    // appliedFactorIndex stays as it is (-1 after a reset), so the next "Oversampling" change
+    // always fades out and applies again.
+
+    wasOn = isOn.load();
+    bypassFadeState = wasOn ? dsp::BypassFadeState::Active : dsp::BypassFadeState::Bypassed;
+    wetGain = wasOn ? 1.0f : 0.0f;
+    dryGain = wasOn ? 0.0f : 1.0f;
+    setFadeLength (dsp::rateBandLength (sampleRate));
+    channelFadeActive = false;
+    switchWarmingUp = false;
+    onOffPending = factorChangePending = warmUpPending = false;
+    activated = true;
+    publishedState.store (bypassFadeState);
+}
+
+void AmpModelShell::update()
+{
+    std::lock_guard<std::mutex> lock (slot.builderMutex());
+    cancelStageWorkWhileLocked();
+    onOffRequest.clear();
+    channelRequest.clear();
+    requestedUpdates.store (0);
+    pendingUpdates = 0;
+    sendAllValues();
+
+    const bool on = isOn.load();
+    if (on != wasOn)
+        startBypassFade();
+    const int requested = requestedChannel.load();
+    if (requested != currentChannel)
+    {
+        currentChannel = requested;
+        reinitialiseChannel (currentChannel, requestedFactorIndex.load());
+        warmUpChannel (currentChannel);
+        setFadeLength (dsp::rateBandLength (sampleRate));
+        oldChannelGain = 1.0f;
+        newChannelGain = 0.0f;
+        switchWarmingUp = false;
+        channelFadeActive = isChannel (soundingChannel);
+        if (! channelFadeActive)
+            soundingChannel = currentChannel;
+    }
+    updateChannel (currentChannel, gainIndex);
+    updateChannel (currentChannel, lowIndex);
+    updateChannel (currentChannel, masterIndex);
+
+    applyOversampling (currentChannel);
+    wetGain = 0.0f;
+    dryGain = 1.0f;
+    setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds));
+    wasOn = on;
+    bypassFadeState = on ? dsp::BypassFadeState::FadingInFromSilence : dsp::BypassFadeState::Bypassed;
+    onOffPending = factorChangePending = warmUpPending = false;
+    activated = true;
+    publishedState.store (bypassFadeState);
+}
+
+//==================================================================================================
+// Parameters [any thread]
+
+void AmpModelShell::setParameter (int index, float value)
+{
+    if (! storeParameter (index, value))
+        return;
+    switch (index)
+    {
+        case onBypassIndex: isOn.store (value > 0.5f); break;
+        case channelIndex: requestedChannel.store (roundToIndex (value)); break;
+        case oversamplingIndex: requestedFactorIndex.store (roundToIndex (3.0f * value)); break;
+        default: changedValues.fetch_or (1u << index, std::memory_order_release); break;
+    }
+}
+
+void AmpModelShell::parameterChanged (int index)
+{
+    switch (index)
+    {
+        case onBypassIndex: onOffRequest.raise(); break;
+        case channelIndex: channelRequest.raise(); break;
+        case gainIndex:
+        case lowIndex:
+        case midIndex:
+        case highIndex:
+        case masterIndex: requestedUpdates.fetch_or (1u << index, std::memory_order_release); break;
+        case oversamplingIndex: oversamplingRequest.raise(); break;
+        default: break; // bias and sag are read by the power tube on every sample
+    }
+}
+
+float AmpModelShell::getDefaultParameter (int index) const
+{
+    return index >= 0 && index < numModelParameters ? parameterDefaults[index] : 0.0f;
+}
+
+const char* AmpModelShell::getParameterName (int index) const
+{
+    return index >= 0 && index < numModelParameters ? parameterNames[index] : "";
+}
+
+//==================================================================================================
+// Block start [audio thread]
+
+void AmpModelShell::setFadeLength (int length) noexcept
+{
+    fadeLength = std::max (length, 1);
+    fadeStep = 1.0f / (float) fadeLength;
+}
+
+void AmpModelShell::beginBlock() noexcept
+{
+    StageTask finished;
+    if (slot.takeCompleted (finished))
+        completeTask (finished);
+    takeRequests();
+    settleRequests();
+
+    // Offline the heavy work runs here and now, so the render does not depend on timing. A task
+    // can make the next one due (a switch finished while bypassed, then a pending factor), hence
+    // the short loop.
+    if (nonRealtime.load())
+    {
+        for (int guard = 0; guard < 4 && ! slot.inFlight().isNone(); ++guard)
+        {
+            runStageWork();
+            if (slot.takeCompleted (finished))
+                completeTask (finished);
+            settleRequests();
+        }
+    }
+}
+
+void AmpModelShell::takeRequests() noexcept
+{
+    if (onOffRequest.take())
+        onOffPending = true;
+    if (channelRequest.take())
+        switchChannel();
+    if (oversamplingRequest.take())
+        startOversamplingChange();
+
+    const auto changed = changedValues.exchange (0, std::memory_order_acquire);
+    unsentValues[0] |= changed;
+    unsentValues[1] |= changed;
+    pendingUpdates |= requestedUpdates.exchange (0, std::memory_order_acquire);
+}
+
+void AmpModelShell::settleRequests() noexcept
+{
+    runOnOffRequest();
+    // A factor change that turning the model off interrupted, followed by turning it on again
+    // before the bypassed point was reached: fade to silence now.
+    if (factorChangePending && wasOn && bypassFadeState != dsp::BypassFadeState::FadingOutToSilence
+        && bypassFadeState != dsp::BypassFadeState::Silenced)
+        startFadeToSilence();
+    passValuesToStages();
+    issueNextTask();
+}
+
+void AmpModelShell::runOnOffRequest() noexcept
+{
+    if (! onOffPending)
+        return;
+    const bool on = isOn.load();
+    if (on == wasOn)
+    {
+        onOffPending = false;
+        return;
+    }
+    // Stages cleared on bypass (or getting a new factor) are not processed before their warm-up:
+    // the block keeps passing unprocessed until then, and the fade in starts after it.
+    if (on && bypassFadeState == dsp::BypassFadeState::Bypassed
+        && (warmUpPending || factorChangePending || isChannelBusy (soundingChannel)))
+        return;
+    onOffPending = false;
+    startBypassFade();
+}
+
+void AmpModelShell::startBypassFade() noexcept
+{
+    const bool on = isOn.load();
+    // (int) (rate x 0.0045) in single precision, truncated: 198 at 44100 Hz, 215 at 48000 Hz.
+    setFadeLength ((int) (sampleRate * onOffFadeSeconds));
+    bypassFadeState = on ? dsp::BypassFadeState::FadingIn : dsp::BypassFadeState::FadingOut;
+    wasOn = on;
+}
+
+void AmpModelShell::switchChannel() noexcept
+{
+    const int requested = requestedChannel.load();
+    if (requested == currentChannel)
+        return;
+
+    if (channelFadeActive && requested == soundingChannel)
+    {
+        // Back to the channel being left while both still sound: the crossfade turns round from
+        // the gains reached. Both channels are warm and in use, so nothing is rebuilt.
+        std::swap (soundingChannel, currentChannel);
+        std::swap (oldChannelGain, newChannelGain);
+        return;
+    }
+    if (switchWarmingUp && requested == soundingChannel)
+    {
+        // Back before the new channel's warm-up has finished: the switch is dropped, and the
+        // channel that was being warmed up is simply not used.
+        currentChannel = requested;
+        switchWarmingUp = false;
+        return;
+    }
+
+    currentChannel = requested;
+    channelFadeActive = false;
+    soundingChannel = isChannel (soundingChannel) ? soundingChannel : currentChannel;
+    switchWarmingUp = isChannel (currentChannel);
+    if (! switchWarmingUp)
+    {
+        // A channel index without stages: nothing to warm up, so the crossfade starts at once.
+        setFadeLength (dsp::rateBandLength (sampleRate));
+        oldChannelGain = 1.0f;
+        newChannelGain = 0.0f;
+        channelFadeActive = true;
+    }
+}
+
+void AmpModelShell::startOversamplingChange() noexcept
+{
+    const int requested = requestedFactorIndex.load();
+    if (appliedFactorIndex == requested)
+        return;
+    appliedFactorIndex = requested;
+    factorChangePending = true;
+    // Bypassed (or fading to bypass): nothing to fade; the factor is applied once the model has
+    // reached the bypassed state.
+    if (wasOn)
+        startFadeToSilence();
+}
+
+void AmpModelShell::startFadeToSilence() noexcept
+{
+    if (bypassFadeState == dsp::BypassFadeState::FadingOutToSilence || bypassFadeState == dsp::BypassFadeState::Silenced)
+        return; // the pending apply will take the newest factor
+    // From full processed level, except from a fade in from silence, which turns round where it
+    // stands instead of jumping to full level.
+    if (bypassFadeState != dsp::BypassFadeState::FadingInFromSilence)
+    {
+        dryGain = 0.0f;
+        wetGain = 1.0f;
+    }
+    bypassFadeState = dsp::BypassFadeState::FadingOutToSilence;
+    setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds)); // 11025 at 44100 Hz
+}
+
+void AmpModelShell::passValuesToStages() noexcept
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto mask = unsentValues[channel];
+        if (mask == 0 || isChannelBusy (channel))
+            continue;
+        for (int index = gainIndex; index <= sagIndex; ++index)
+            if ((mask & (1u << index)) != 0)
+                sendToChannel (channel, index, getParameter (index));
+        unsentValues[channel] = 0;
+    }
+
+    if (pendingUpdates == 0 || isChannelBusy (currentChannel))
+        return;
+    if ((pendingUpdates & (1u << gainIndex)) != 0)
+        updateChannel (currentChannel, gainIndex);
+    if ((pendingUpdates & ((1u << lowIndex) | (1u << midIndex) | (1u << highIndex))) != 0)
+        updateChannel (currentChannel, lowIndex);
+    if ((pendingUpdates & (1u << masterIndex)) != 0)
+        updateChannel (currentChannel, masterIndex);
+    pendingUpdates = 0;
+}
+
+void AmpModelShell::finishChannelSwitchAtOnce() noexcept
+{
+    if (! channelFadeActive)
+        return;
+    channelFadeActive = false;
+    soundingChannel = currentChannel;
+    oldChannelGain = 0.0f;
+    newChannelGain = 1.0f;
+}
+
+bool AmpModelShell::issueNextTask() noexcept
+{
+    if (! slot.inFlight().isNone())
+        return false;
+
+    StageTask task;
+    const bool quiet = bypassFadeState == dsp::BypassFadeState::Silenced || bypassFadeState == dsp::BypassFadeState::Bypassed;
+    if (switchWarmingUp)
+        task = { StageTaskKind::switchTo, currentChannel };
+    else if (factorChangePending && quiet)
+    {
+        // Silent or bypassed, so nobody hears a channel crossfade end at once here.
+        finishChannelSwitchAtOnce();
+        factorChangePending = false;
+        task = { StageTaskKind::applyOversampling, currentChannel };
+    }
+    else if (warmUpPending && bypassFadeState == dsp::BypassFadeState::Bypassed)
+    {
+        warmUpPending = false;
+        task = { StageTaskKind::warmAfterBypass, currentChannel };
+    }
+    else
+        return false;
+
+    if (! isChannel (task.channel))
+    {
+        completeTask (task); // no stages: nothing to do off this thread
+        return true;
+    }
+    slot.issue (task);
+    dsp::Worker::request (stageJob);
+    return true;
+}
+
+void AmpModelShell::completeTask (StageTask task) noexcept
+{
+    switch (task.kind)
+    {
+        case StageTaskKind::switchTo:
+            switchWarmingUp = false;
+            if (task.channel != currentChannel)
+                break; // switched back meanwhile
+            if (bypassFadeState == dsp::BypassFadeState::Bypassed || bypassFadeState == dsp::BypassFadeState::Silenced)
+            {
+                // Nothing sounds: the new channel takes over at once. It was just warmed up and
+                // has not been processed since, so a warm-up asked for on bypass is done too.
+                soundingChannel = currentChannel;
+                channelFadeActive = false;
+                if (bypassFadeState == dsp::BypassFadeState::Bypassed)
+                    warmUpPending = false;
+                break;
+            }
+            setFadeLength (dsp::rateBandLength (sampleRate));
+            oldChannelGain = 1.0f;
+            newChannelGain = 0.0f;
+            channelFadeActive = true;
+            break;
+
+        case StageTaskKind::applyOversampling:
+            warmUpPending = false; // the apply cleared and warmed the current channel
+            if (bypassFadeState == dsp::BypassFadeState::Silenced && ! factorChangePending)
+            {
+                const bool on = isOn.load();
+                wetGain = 0.0f;
+                dryGain = 1.0f;
+                setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds));
+                wasOn = on;
+                bypassFadeState = on ? dsp::BypassFadeState::FadingInFromSilence : dsp::BypassFadeState::Bypassed;
+            }
+            break;
+
+        case StageTaskKind::warmAfterBypass:
+        case StageTaskKind::none: break;
+    }
+}
+
+//==================================================================================================
+// Heavy work [builder thread: worker, timer, or the offline audio thread]
+
+void AmpModelShell::runStageWork()
+{
+    slot.runIssued ([this] (StageTask task) { performTask (task); });
+}
+
+void AmpModelShell::performTask (StageTask task)
+{
+    switch (task.kind)
+    {
+        case StageTaskKind::switchTo:
+            reinitialiseChannel (task.channel, requestedFactorIndex.load());
+            warmUpChannel (task.channel);
+            break;
+        case StageTaskKind::applyOversampling: applyOversampling (task.channel); break;
+        case StageTaskKind::warmAfterBypass:
+            clearStages();
+            warmUpChannel (task.channel);
+            break;
+        case StageTaskKind::none: break;
+    }
+}
+
+void AmpModelShell::warmUpChannel (int channel)
+{
+    // (int) (rate x 0.35) in single precision, truncated: 15435 frames at 44100 Hz.
+    if (isChannel (channel))
+        warmUpChannelFrames (channel, (int) (sampleRate * warmUpSeconds));
+}
+
+void AmpModelShell::applyOversampling (int channel)
+{
+    if (! isChannel (channel))
+        return;
+    applyOversamplingToChannel (channel, requestedFactorIndex.load());
+    warmUpChannel (channel);
+}
+
+//==================================================================================================
+// Processing [audio thread]
+
+int AmpModelShell::chunkLength() const noexcept
+{
+    const int prepared = std::min ({ dryLeft.capacity(), dryRight.capacity(), switchLeft.capacity(), switchRight.capacity() });
+    return prepared > 0 ? prepared : fallbackChunk;
+}
+
+void AmpModelShell::processBlockMono (float* samples, int numSamples)
+{
+    const int chunk = chunkLength();
+    for (int offset = 0; offset < numSamples; offset += chunk)
+        processChunk<false> (samples + offset, nullptr, std::min (chunk, numSamples - offset));
+}
+
+void AmpModelShell::processBlockStereo (float* left, float* right, int numSamples)
+{
+    const int chunk = chunkLength();
+    for (int offset = 0; offset < numSamples; offset += chunk)
+        processChunk<true> (left + offset, right + offset, std::min (chunk, numSamples - offset));
+}
+
+template <bool stereo>
+void AmpModelShell::runChannel (int channel, float* left, float* right, int numSamples) noexcept
+{
+    if (isChannel (channel) && isChannelBusy (channel))
+    {
+        // Its stages are being rebuilt: the processed signal is silence meanwhile. Only a fade
+        // out of a silenced model gets here, where the processed signal has zero weight.
+        std::fill_n (left, numSamples, 0.0f);
+        if constexpr (stereo)
+            std::fill_n (right, numSamples, 0.0f);
+        return;
+    }
+    if constexpr (stereo)
+        processChannelStereo (channel, left, right, numSamples);
+    else
+        processChannelMono (channel, left, numSamples);
+}
+
+template <bool stereo>
+void AmpModelShell::processChannels (float* left, float* right, int numSamples) noexcept
+{
+    if (! channelFadeActive)
+    {
+        runChannel<stereo> (soundingChannel, left, right, numSamples);
+        return;
+    }
+
+    float* newLeft = bufferOr (switchLeft, fallback[2]);
+    float* newRight = bufferOr (switchRight, fallback[3]);
+    std::copy_n (left, numSamples, newLeft);
+    if constexpr (stereo)
+        std::copy_n (right, numSamples, newRight);
+    runChannel<stereo> (soundingChannel, left, right, numSamples);
+    runChannel<stereo> (currentChannel, newLeft, newRight, numSamples);
+
+    // out = old x oldChannelGain + new x newChannelGain, gains stepped after each sample.
+    float oldGain = oldChannelGain, newGain = newChannelGain;
+    const float step = fadeStep;
+    bool fading = true;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = oldGain * left[i] + newGain * newLeft[i];
+        if constexpr (stereo)
+            right[i] = oldGain * right[i] + newGain * newRight[i];
+        if (! fading)
+            continue;
+        if (oldGain > 0.0f)
+        {
+            oldGain = std::max (oldGain - step, 0.0f);
+            newGain = std::min (newGain + step, 1.0f);
+        }
+        else
+        {
+            oldGain = 0.0f;
+            newGain = 1.0f;
+            fading = false;
+        }
+    }
+    oldChannelGain = oldGain;
+    newChannelGain = newGain;
+    if (! fading)
+    {
+        channelFadeActive = false;
+        soundingChannel = currentChannel;
+    }
+}
+
+template <bool stereo>
+void AmpModelShell::processChunk (float* left, float* right, int numSamples) noexcept
+{
+    using State = dsp::BypassFadeState;
+    if (numSamples <= 0 || ! activated)
+        return; // a model never activated passes every block untouched
+
+    beginBlock();
+    const State state = bypassFadeState;
+
+    if (state == State::Silenced)
+    {
+        std::fill_n (left, numSamples, 0.0f);
+        if constexpr (stereo)
+            std::fill_n (right, numSamples, 0.0f);
+    }
+    else if (state == State::Active)
+        processChannels<stereo> (left, right, numSamples);
+    else if (state == State::FadingIn || state == State::FadingOut || state == State::FadingInFromSilence
+             || state == State::FadingOutToSilence)
+    {
+        float* dryL = bufferOr (dryLeft, fallback[0]);
+        float* dryR = bufferOr (dryRight, fallback[1]);
+        if (state == State::FadingIn || state == State::FadingOut)
+        {
+            std::copy_n (left, numSamples, dryL);
+            if constexpr (stereo)
+                std::copy_n (right, numSamples, dryR);
+        }
+        else
+        {
+            std::fill_n (dryL, numSamples, 0.0f);
+            if constexpr (stereo)
+                std::fill_n (dryR, numSamples, 0.0f);
+        }
+
+        processChannels<stereo> (left, right, numSamples);
+
+        // out = processed x wetGain + dry x dryGain in single precision; a fade that ends inside
+        // the block carries its final gains to the end of it.
+        const bool rising = state == State::FadingIn || state == State::FadingInFromSilence;
+        float wet = wetGain, dry = dryGain;
+        const float step = fadeStep;
+        State now = state;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = wet * left[i] + dry * dryL[i];
+            if constexpr (stereo)
+                right[i] = wet * right[i] + dry * dryR[i];
+            if (now != state)
+                continue;
+            if (rising)
+            {
+                if (wet < 1.0f)
+                {
+                    wet = std::min (wet + step, 1.0f);
+                    dry = std::max (dry - step, 0.0f);
+                }
+                else
+                {
+                    wet = 1.0f;
+                    dry = 0.0f;
+                    now = State::Active;
+                }
+            }
+            else if (dry < 1.0f)
+            {
+                dry = std::min (dry + step, 1.0f);
+                wet = std::max (wet - step, 0.0f);
+            }
+            else
+            {
+                dry = 1.0f;
+                wet = 0.0f;
+                now = state == State::FadingOut ? State::Bypassed : State::Silenced;
+            }
+        }
+        wetGain = wet;
+        dryGain = dry;
+        bypassFadeState = now;
+        if (now == State::Bypassed)
+            clearOnBypass();
+    }
+    // Bypassed: the block is left untouched.
+
+    publishedState.store (bypassFadeState);
+}
+
+void AmpModelShell::clearOnBypass()
+{
+    warmUpPending = true;
+    finishChannelSwitchAtOnce(); // bypassed: nobody hears the crossfade end
+}
+} // namespace amps

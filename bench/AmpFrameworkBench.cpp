@@ -1,0 +1,108 @@
+// The overhead the amplifier framework adds on top of the per-sample building blocks: the model
+// shell around fake stages (y = g x[n-1]), steady and while its fades run.
+#include "tests/amps/common/FakeAmpModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 512;
+
+std::vector<float> seededNoise (unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+    std::vector<float> x (blockSize);
+    for (auto& v : x)
+        v = dist (rng);
+    return x;
+}
+
+void prepare (amps_test::FakeAmpModel& model, float rate)
+{
+    model.setNonRealtime (true);
+    model.setSampleRate (rate);
+    model.setMaxBlockSize (blockSize, true);
+    model.reset();
+    model.activate();
+}
+
+void set (amps_test::FakeAmpModel& model, int index, float value)
+{
+    model.setParameter (index, value);
+    model.parameterChanged (index);
+}
+
+// Baseline: the fake preamp and power amp of one channel called directly, without the shell.
+void BM_StagesDirect (benchmark::State& state)
+{
+    const bool stereo = state.range (0) != 0;
+    test_support::FakeChannelStage preamp, powerAmp;
+    preamp.configure (2.0f, 1);
+    const auto inLeft = seededNoise (1), inRight = seededNoise (2);
+    auto left = inLeft, right = inRight;
+    for (auto _ : state)
+    {
+        left = inLeft;
+        right = inRight;
+        if (stereo)
+        {
+            preamp.processBlockStereo (left.data(), right.data(), blockSize);
+            powerAmp.processBlockStereo (left.data(), right.data(), blockSize);
+        }
+        else
+        {
+            preamp.processBlockMono (left.data(), blockSize);
+            powerAmp.processBlockMono (left.data(), blockSize);
+        }
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+// Arg 0: 0 steady (Active), 1 an on/off fade in every block, 2 a channel crossfade in every block
+// (both channels run); arg 1: mono (0) or stereo (1). The fades are kept running by turning them
+// round before they end: at 384 kHz the on/off fade lasts 1728 samples and is reversed every two
+// blocks; at 192 kHz the crossfade lasts 8192 samples and is reversed every eight.
+void BM_Shell (benchmark::State& state)
+{
+    const int mode = (int) state.range (0);
+    const bool stereo = state.range (1) != 0;
+    amps_test::FakeAmpModel model;
+    prepare (model, mode == 1 ? 384000.0f : mode == 2 ? 192000.0f : 48000.0f);
+    if (mode == 2)
+        set (model, amps::AmpModelShell::channelIndex, 1.0f);
+
+    const auto inLeft = seededNoise (3), inRight = seededNoise (4);
+    auto left = inLeft, right = inRight;
+    long block = 0;
+    for (auto _ : state)
+    {
+        if (mode == 1)
+        {
+            if (block % 2 == 0)
+                set (model, amps::AmpModelShell::onBypassIndex, (block / 2) % 2 == 0 ? 0.0f : 1.0f);
+        }
+        else if (mode == 2 && block % 8 == 0)
+            set (model, amps::AmpModelShell::channelIndex, (block / 8) % 2 == 0 ? 0.0f : 1.0f);
+        ++block;
+        left = inLeft;
+        right = inRight;
+        if (stereo)
+            model.processBlockStereo (left.data(), right.data(), blockSize);
+        else
+            model.processBlockMono (left.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+} // namespace
+
+BENCHMARK (BM_StagesDirect)->Arg (0)->Arg (1);
+BENCHMARK (BM_Shell)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } });
+BENCHMARK_MAIN();

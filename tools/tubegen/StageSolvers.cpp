@@ -143,8 +143,10 @@ BypassedPoint solveBypassed (const TriodeStage& s, double g, double x, double vk
         j10 = -c.dVpk;
         j11 = gk - dIpDvk - gd.dIgDvk;
     };
-    if (newton2 (system, vp, vk, stats.newtonIterations) && vk >= lo && vk <= hi && vp >= vk - 1e-9
-        && vp <= s.bPlus + 1e-9)
+    // Accepted when it lands inside the bracket (with rounding slack: in cut-off the root is lo itself).
+    const double slack = 1e-9 * (1.0 + std::abs (hi));
+    if (newton2 (system, vp, vk, stats.newtonIterations) && vk >= lo - slack && vk <= hi + slack
+        && vp >= vk - slack && vp <= s.bPlus + slack)
         return { vp, vk };
 
     // Fallback: bracketed solve in Vk, the plate found for each Vk by a nested
@@ -166,7 +168,11 @@ BypassedPoint solveBypassed (const TriodeStage& s, double g, double x, double vk
         const double p = plateAt (k);
         const TubeCurrent c = triodeCurrent (s.tube, gd.vgk, p - k);
         // Falling in k: the current demanded by the cathode node rises, the supply falls.
-        return { c.ip + gd.iGrid - (gk * k - g * vkOld), -gk };
+        // Slope along the plate solution: dVp/dVk from (B+ − Vp)/Rp = Ip(Vgk, Vp − Vk).
+        const double dIpDvkAtFixedPlate = c.dVgk * gd.dVgkDvk - c.dVpk;
+        const double dpDk = dIpDvkAtFixedPlate / (-1.0 / s.rPlate - c.dVpk);
+        const double dIpDk = dIpDvkAtFixedPlate + c.dVpk * dpDk;
+        return { c.ip + gd.iGrid - (gk * k - g * vkOld), dIpDk + gd.dIgDvk - gk };
     };
     vk = solveFalling (cathode, lo, hi, 0.5 * (lo + hi));
     return { plateAt (vk), vk };

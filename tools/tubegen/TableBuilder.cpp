@@ -1,5 +1,6 @@
 #include "TableBuilder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -13,40 +14,61 @@ double conductance (const TableSpec& spec, double fs) noexcept
     return (spec.kind == TableKind::bypassed ? spec.triode.cCathode : spec.coupled.cCoupling) * fs;
 }
 
-// Fills one row (rate family r, input index ix) of a two-axis table.
-void solveRow (const TableSpec& spec, ExactTable& t, int r, int ix, SolveStats& stats)
+// One grid point of a two-axis table: the solver's state doubles as the warm
+// start of the next point.
+struct PointSolution
+{
+    BypassedPoint bypassed;
+    CoupledPoint coupled;
+};
+
+PointSolution coldStart (const TableSpec& spec)
+{
+    return { { spec.triode.bPlus, spec.y.at (0) }, { 0.0, 0.0, spec.coupled.bPlus } };
+}
+
+void solvePoint (const TableSpec& spec, ExactTable& t, int r, int ix, int iy, PointSolution& warm, SolveStats& stats)
 {
     const double g = conductance (spec, familyRatesHz[size_t (r)]);
     const double x = spec.x.at (ix);
-    const int ny = spec.y.points;
-    const size_t row = size_t (ix) * size_t (ny);
-    auto& a = t.a[size_t (r)];
-    auto& b = t.b[size_t (r)];
-    auto& next = t.nextState[size_t (r)];
-
+    const double y = spec.y.at (iy);
+    const size_t at = size_t (ix) * size_t (spec.y.points) + size_t (iy);
     if (spec.kind == TableKind::bypassed)
     {
-        BypassedPoint warm { spec.triode.bPlus, spec.y.at (0) };
-        for (int iy = 0; iy < ny; ++iy)
-        {
-            const double y = spec.y.at (iy);
-            warm = solveBypassed (spec.triode, g, x, y, warm, stats);
-            a[row + size_t (iy)] = warm.vPlate;
-            b[row + size_t (iy)] = warm.vCathode;
-            next[row + size_t (iy)] = warm.vCathode;
-        }
+        warm.bypassed = solveBypassed (spec.triode, g, x, y, warm.bypassed, stats);
+        t.a[size_t (r)][at] = warm.bypassed.vPlate;
+        t.b[size_t (r)][at] = warm.bypassed.vCathode;
+        t.nextState[size_t (r)][at] = warm.bypassed.vCathode;
         return;
     }
+    warm.coupled = solveCoupled (spec.coupled, g, x, y, warm.coupled, stats);
+    t.a[size_t (r)][at] = warm.coupled.vPlate;
+    t.b[size_t (r)][at] = warm.coupled.vNode;
+    t.nextState[size_t (r)][at] = x - warm.coupled.vNode;
+}
 
-    CoupledPoint warm { 0.0, 0.0, spec.coupled.bPlus };
-    for (int iy = 0; iy < ny; ++iy)
+// Runs job(index, stats) for every index on the given number of threads.
+template <typename Job>
+SolveStats parallelFor (int count, int threads, Job&& job)
+{
+    SolveStats total;
+    std::atomic<int> next { 0 };
+    std::mutex statsLock;
+    auto worker = [&]
     {
-        const double y = spec.y.at (iy);
-        warm = solveCoupled (spec.coupled, g, x, y, warm, stats);
-        a[row + size_t (iy)] = warm.vPlate;
-        b[row + size_t (iy)] = warm.vNode;
-        next[row + size_t (iy)] = x - warm.vNode;
-    }
+        SolveStats local;
+        for (int i = next.fetch_add (1); i < count; i = next.fetch_add (1))
+            job (i, local);
+        const std::lock_guard<std::mutex> lock (statsLock);
+        total.add (local);    // integer sums: the order does not matter
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < std::min (threads, count); ++i)
+        pool.emplace_back (worker);
+    worker();
+    for (auto& th : pool)
+        th.join();
+    return total;
 }
 
 double solveOneAxisPoint (const TableSpec& spec, double x)
@@ -80,24 +102,28 @@ ExactTable buildExactTable (const TableSpec& spec, int threads)
         t.nextState[r].assign (plane, 0.0);
     }
 
-    const int rows = int (familyRatesHz.size()) * spec.x.points;
-    std::atomic<int> nextRow { 0 };
-    std::mutex statsLock;
-    auto worker = [&]
+    // Pass 1, one job per rate family: the first column (lowest y) along x, each
+    // point warm-started from its neighbour. Pass 2, one job per row: along y
+    // from that first point. Every chain is fixed in advance, so the values do
+    // not depend on how the jobs fall to the threads.
+    const int nx = spec.x.points;
+    const int families = int (familyRatesHz.size());
+    std::vector<PointSolution> seeds (size_t (families) * size_t (nx));
+    t.stats.add (parallelFor (families, threads, [&] (int r, SolveStats& stats)
     {
-        SolveStats local;
-        for (int job = nextRow.fetch_add (1); job < rows; job = nextRow.fetch_add (1))
-            solveRow (spec, t, job / spec.x.points, job % spec.x.points, local);
-        const std::lock_guard<std::mutex> lock (statsLock);
-        t.stats.add (local);    // integer sums: the order does not matter
-    };
-
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i)
-        pool.emplace_back (worker);
-    worker();
-    for (auto& th : pool)
-        th.join();
+        PointSolution warm = coldStart (spec);
+        for (int ix = 0; ix < nx; ++ix)
+        {
+            solvePoint (spec, t, r, ix, 0, warm, stats);
+            seeds[size_t (r) * size_t (nx) + size_t (ix)] = warm;
+        }
+    }));
+    t.stats.add (parallelFor (families * nx, threads, [&] (int job, SolveStats& stats)
+    {
+        PointSolution warm = seeds[size_t (job)];
+        for (int iy = 1; iy < spec.y.points; ++iy)
+            solvePoint (spec, t, job / nx, job % nx, iy, warm, stats);
+    }));
     return t;
 }
 

@@ -104,13 +104,16 @@ void checkCathodeDrive (const TableSpec& spec, TableReport& report)
     constexpr int settleSamples = 24000;
     constexpr int measureSamples = 4800;
     const double twoPi = 2.0 * std::acos (-1.0);
-    double vk = report.quiescentFraction * range, peak = 0.0;
+    const double g = s.cCathode * fs;
+    BypassedPoint point { s.bPlus, report.quiescentFraction * range };
+    SolveStats stats;
+    double peak = 0.0;
     for (int n = 0; n < settleSamples + measureSamples; ++n)
     {
         const double x = spec.x.max * std::sin (twoPi * 1000.0 * n / fs);
-        vk = stepTwoAxisStage (spec, fs, x, vk).nextState;
+        point = solveBypassed (s, g, x, point.vCathode, point, stats);    // warm-started from the last sample
         if (n >= settleSamples)
-            peak = std::max (peak, vk);
+            peak = std::max (peak, point.vCathode);
     }
     report.driveFraction = peak / range;
     if (report.driveFraction < driveFractionMin || report.driveFraction > driveFractionMax)

@@ -13,10 +13,12 @@
 //   of their tables match the model's figures (115.57, 127.43, 159.1 V).
 // - Elsewhere a stage's B+ is about 1.75 × the input span of the stage it
 //   drives (MZK60 fits this exactly: 1.75 × 120 V = 210 V).
-// - Bypassed cathodes: the resistor puts the full-scale sine (1 kHz) cathode
-//   voltage at 0.7–0.9 of the table's y range, which keeps the quiescent
-//   voltage low in the range where the tube allows; R·C stays at or below
-//   50 ms so the 0.35 s warm-up settles it.
+// - Bypassed cathodes: the resistor puts the cathode under a sustained
+//   full-scale 1 kHz sine at 0.7–0.9 of the table's y range (the build checks
+//   this), with the resting voltage as low in the range as the tube allows:
+//   in the lower third for the later stages, at 0.5–0.6 for the ±40 V input
+//   stages, where no resistor gives both. R·C stays at or below 50 ms so the
+//   0.35 s warm-up settles it.
 // - Coupling capacitors feed 1 MΩ grid leaks with the cut-off of the one-pole
 //   high-pass next to the stage in the power amp (4.7 nF ↔ 33.86 Hz,
 //   22 nF ↔ 7.2 Hz, 15 nF ↔ 10.6 Hz, 47 nF ↔ 3.38 Hz). The driver's grid sees
@@ -92,64 +94,97 @@ TableSpec with (TableSpec s, MeanCheck a, MeanCheck b, std::vector<Anchor> ancho
     return s;
 }
 
+// Columns, by stage kind (resistances in ohms, capacitances in farads):
+//   triode   (name, x axis,          B+, plate R, cathode R,           source R)
+//   bypassed (name, x axis, y axis,  B+, plate R, cathode R, cathode C, source R)
+//   coupled  (name, ±range,          B+, plate R, cathode R, coupling C, grid stopper R)
+//   powerTube(name, tube,            B+, load R, grid bias)
 std::vector<TableSpec> makeSpecs()
 {
     const MeanCheck none {};
+    const std::vector<Anchor> mzk60Tube1Quoted { { -40.0, 210.0, 1e-4 },
+                                                 { 0.0, 143.67086791992188, 1e-4 },
+                                                 { 40.0, 23.72971534729004, 1e-4 } };
+    const std::vector<Anchor> mzk60PowerTubeQuoted { { -250.0, 335.0, 1e-4 },
+                                                     { 0.0, 158.222900390625, 1e-4 },
+                                                     { 250.0, 3.9960994720458984, 1e-4 } };
     return {
-        // ---- MZK60 ---------------------------------------------------------------------------
-        // ch1 tube 1: first gain stage, cathode unbypassed (the clean channel's low-gain input).
-        with (triode ("mzk60Ch1PreampTube1", grid40, 210.0, 100 * kOhm, 1.5 * kOhm, 68 * kOhm), none, none,
-              { { -40.0, 210.0, 1e-4 }, { 0.0, 143.67086791992188, 1e-4 }, { 40.0, 23.72971534729004, 1e-4 } }),
-        // ch2 tube 1: the same stage with its cathode bypassed by 22 µF (33 ms).
+        // ---- MZK60 ------------------------------------------------------------------------------------
+        // ch1 tube 1: input triode, cathode unbypassed (low gain, wide headroom).
+        with (triode ("mzk60Ch1PreampTube1", grid40, 210.0, 100 * kOhm, 1.5 * kOhm, 68 * kOhm),
+              none, none, mzk60Tube1Quoted),
+        // ch2 tube 1: the same input triode with its cathode bypassed by 22 µF (33 ms): full gain.
         with (bypassed ("mzk60Ch2PreampTube1", grid40, cathode (2), 210.0, 100 * kOhm, 1.5 * kOhm, 22 * uF, 68 * kOhm),
               around (127.43, 0.05), around (1.0, 0.01)),
-        // ch1 tube 2: cold-biased clipper, 10 kΩ cathode bypassed by 4.7 µF (47 ms), on the
-        // supply after one more decoupling filter (195.2 V).
+        // ch1 tube 2: cold-biased clipper (10 kΩ cathode, 4.7 µF, 47 ms) on the supply behind one more
+        // decoupling filter; grid conduction on loud notes shifts its bias.
         with (bypassed ("mzk60Ch1PreampTube2", span (120), cathode (15), 195.2, 100 * kOhm, 10 * kOhm, 4.7 * uF, 68 * kOhm),
               around (115.57, 0.1), around (7.5, 0.02)),
-        // ch2 tube 2: the same clipper with a 2.2 µF bypass (22 ms): faster bias shift.
+        // ch2 tube 2: the same clipper with a 2.2 µF bypass (22 ms): the bias shift recovers faster.
         with (bypassed ("mzk60Ch2PreampTube2", span (120), cathode (15), 195.2, 100 * kOhm, 10 * kOhm, 2.2 * uF, 68 * kOhm),
               around (115.57, 0.1), around (7.5, 0.02)),
-        // ch1 power stage: 4.7 nF coupling into the driver (one side of the phase inverter,
-        // 220 kΩ plate, 10 kΩ tail), 2.2 MΩ mixing resistance in front of its grid.
+        // ch1 power stage: 4.7 nF (33.86 Hz) into one side of the phase inverter (220 kΩ plate,
+        // 10 kΩ tail); the mixing network puts 2.2 MΩ in front of its grid.
         with (coupled ("mzk60Ch1PowerStage", 200, 257.2, 220 * kOhm, 10 * kOhm, 4.7 * nF, 2.2 * MOhm),
               around (159.1, 0.5), slightlyNegative()),
-        // ch2 power stage: the same driver with an 8.2 kΩ tail.
+        // ch2 power stage: the same inverter with an 8.2 kΩ tail (a little more gain).
         with (coupled ("mzk60Ch2PowerStage", 200, 259.0, 220 * kOhm, 8.2 * kOhm, 4.7 * nF, 2.2 * MOhm),
               around (159.1, 0.5), slightlyNegative()),
-        // power tube (both channels): beam tetrode at 335 V.
-        with (powerTube ("mzk60PowerTube", p6L6GC, 335.0, 2165.718244, -23.99851891), none, none,
-              { { -250.0, 335.0, 1e-4 }, { 0.0, 158.222900390625, 1e-4 }, { 250.0, 3.9960994720458984, 1e-4 } }),
+        // power tube, both channels: beam tetrode at 335 V; bias and load fitted to the quoted curve.
+        with (powerTube ("mzk60PowerTube", p6L6GC, 335.0, 2165.718244, -23.99851891),
+              none, none, mzk60PowerTubeQuoted),
 
-        // ---- MZSQ ----------------------------------------------------------------------------
+        // ---- MZSQ ------------------------------------------------------------------------------------
+        // ch1 preamp 1: input triode, 1.5 kΩ bypassed by 10 µF (15 ms).
         bypassed ("mzsqCh1Preamp1", grid40, cathode (2), 210.0, 100 * kOhm, 1.5 * kOhm, 10 * uF, 68 * kOhm),
+        // ch1 preamp 2: 4.7 kΩ / 4.7 µF (22 ms), moderately cold.
         bypassed ("mzsqCh1Preamp2", span (120), cathode (10), 280.0, 100 * kOhm, 4.7 * kOhm, 4.7 * uF, 68 * kOhm),
+        // ch1 preamp 3: hot-biased 1.8 kΩ / 22 µF (40 ms) on a high supply, feeding the tone stack.
         bypassed ("mzsqCh1Preamp3", span (160), cathode (6), 455.0, 100 * kOhm, 1.8 * kOhm, 22 * uF, 68 * kOhm),
-        // 22 nF ↔ the 7.2 Hz inner high-pass.
-        with (coupled ("mzsqCh1PowerStage", 260, 440.0, 100 * kOhm, 4.7 * kOhm, 22 * nF, 1 * MOhm), none, slightlyNegative()),
+        // ch1 power stage: 22 nF (7.2 Hz, as the inner high-pass) into the inverter, 4.7 kΩ tail.
+        with (coupled ("mzsqCh1PowerStage", 260, 440.0, 100 * kOhm, 4.7 * kOhm, 22 * nF, 1 * MOhm),
+              none, slightlyNegative()),
+        // ch1 power tube: large beam tetrode at 475 V.
         powerTube ("mzsqCh1PowerTube", pKT88, 475.0, 1180.0, -40.3),
+        // ch2 preamp 1: input triode on the higher supply, 1.2 kΩ / 22 µF (26 ms).
         bypassed ("mzsqCh2Preamp1", grid40, cathode (2), 280.0, 100 * kOhm, 1.2 * kOhm, 22 * uF, 68 * kOhm),
+        // ch2 preamp 2: cold clipper, 6.8 kΩ / 4.7 µF (32 ms).
         bypassed ("mzsqCh2Preamp2", span (160), cathode (18), 315.0, 100 * kOhm, 6.8 * kOhm, 4.7 * uF, 68 * kOhm),
+        // ch2 preamp 3: 2.7 kΩ / 10 µF (27 ms) on a high supply, feeding the tone stack.
         bypassed ("mzsqCh2Preamp3", span (180), cathode (10), 490.0, 100 * kOhm, 2.7 * kOhm, 10 * uF, 68 * kOhm),
-        // 47 nF ↔ the 3.38 Hz feedback high-pass (this power amp has no inner high-pass).
-        with (coupled ("mzsqCh2PowerStage", 280, 440.0, 100 * kOhm, 4.7 * kOhm, 47 * nF, 1 * MOhm), none, slightlyNegative()),
+        // ch2 power stage: 47 nF (3.38 Hz, as the feedback high-pass; no inner high-pass here).
+        with (coupled ("mzsqCh2PowerStage", 280, 440.0, 100 * kOhm, 4.7 * kOhm, 47 * nF, 1 * MOhm),
+              none, slightlyNegative()),
+        // ch2 power tube: large beam tetrode at 500 V.
         powerTube ("mzsqCh2PowerTube", p6550, 500.0, 1880.0, -48.5),
 
-        // ---- MZBL ----------------------------------------------------------------------------
+        // ---- MZBL ------------------------------------------------------------------------------------
+        // ch1 preamp 1: input triode, 1.2 kΩ / 22 µF (26 ms).
         bypassed ("mzblCh1Preamp1", grid40, cathode (2), 245.0, 100 * kOhm, 1.2 * kOhm, 22 * uF, 68 * kOhm),
+        // ch1 preamp 2: 2.2 kΩ / 10 µF (22 ms).
         bypassed ("mzblCh1Preamp2", span (140), cathode (6), 315.0, 100 * kOhm, 2.2 * kOhm, 10 * uF, 68 * kOhm),
+        // ch1 preamp 3: 3.9 kΩ / 10 µF (39 ms).
         bypassed ("mzblCh1Preamp3", span (180), cathode (10), 315.0, 100 * kOhm, 3.9 * kOhm, 10 * uF, 68 * kOhm),
-        // fourth preamp triode behind a 15 nF coupling capacitor (≈ the 10 Hz preamp high-pass).
+        // ch1 preamp 4: 15 nF (10.6 Hz, next to the 10 Hz preamp high-pass) into a 1.5 kΩ triode whose
+        // grid conducts through a plain 68 kΩ stopper: the blocking stage of the high-gain chain.
         coupled ("mzblCh1Preamp4", 180, 350.0, 100 * kOhm, 1.5 * kOhm, 15 * nF, 68 * kOhm),
-        // 15 nF ↔ the 10.6 Hz inner high-pass.
-        with (coupled ("mzblCh1PowerStage", 200, 440.0, 100 * kOhm, 4.7 * kOhm, 15 * nF, 1 * MOhm), none, slightlyNegative()),
+        // ch1 power stage: 15 nF (10.6 Hz, as the inner high-pass) into the inverter.
+        with (coupled ("mzblCh1PowerStage", 200, 440.0, 100 * kOhm, 4.7 * kOhm, 15 * nF, 1 * MOhm),
+              none, slightlyNegative()),
+        // ch1 power tube: pentode at 325 V.
         powerTube ("mzblCh1PowerTube", pEL34, 325.0, 2210.0, -22.4),
+        // ch2 preamp 1: input triode, 1.5 kΩ / 22 µF (33 ms).
         bypassed ("mzblCh2Preamp1", grid40, cathode (2), 245.0, 100 * kOhm, 1.5 * kOhm, 22 * uF, 68 * kOhm),
+        // ch2 preamp 2: 2.2 kΩ / 4.7 µF (10 ms): the bias shift follows the playing closely.
         bypassed ("mzblCh2Preamp2", span (140), cathode (6), 315.0, 100 * kOhm, 2.2 * kOhm, 4.7 * uF, 68 * kOhm),
+        // ch2 preamp 3: 4.7 kΩ / 10 µF (47 ms).
         bypassed ("mzblCh2Preamp3", span (180), cathode (12), 315.0, 100 * kOhm, 4.7 * kOhm, 10 * uF, 68 * kOhm),
+        // ch2 preamp 4: as channel 1's, on the higher supply that channel 2's power stage asks for.
         coupled ("mzblCh2Preamp4", 180, 385.0, 100 * kOhm, 1.5 * kOhm, 15 * nF, 68 * kOhm),
-        // 47 nF ↔ the 3.38 Hz feedback high-pass.
-        with (coupled ("mzblCh2PowerStage", 220, 440.0, 100 * kOhm, 4.7 * kOhm, 47 * nF, 1 * MOhm), none, slightlyNegative()),
+        // ch2 power stage: 47 nF (3.38 Hz, as the feedback high-pass; no inner high-pass here).
+        with (coupled ("mzblCh2PowerStage", 220, 440.0, 100 * kOhm, 4.7 * kOhm, 47 * nF, 1 * MOhm),
+              none, slightlyNegative()),
+        // ch2 power tube: pentode at 255 V.
         powerTube ("mzblCh2PowerTube", pEL34, 255.0, 2480.0, -17.6),
     };
 }

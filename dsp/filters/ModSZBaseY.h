@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/FlushDenormal.h"
+#include "dsp/filters/DirectFormI.h"
 #include "dsp/filters/SZBase.h"
 
 #include <array>
@@ -128,23 +128,7 @@ protected:
     /** History layout: x1..xN, then y1..yN. */
     using History = std::array<double, 2 * order>;
 
-    double filter (double x, History& h) const noexcept
-    {
-        double y = currentB[0] * x;
-        for (int k = 1; k <= order; ++k)
-            y += currentB[k] * h[k - 1];
-        for (int k = 1; k <= order; ++k)
-            y -= currentA[k - 1] * h[order + k - 1];
-        y = flushDenormal (y);
-        for (int k = order - 1; k > 0; --k)
-        {
-            h[k] = h[k - 1];
-            h[order + k] = h[order + k - 1];
-        }
-        h[0] = x;
-        h[order] = y;
-        return (double) (float) y;
-    }
+    double filter (double x, History& h) const noexcept { return directFormIStep<order> (x, currentB, currentA, h); }
 
     double a0 = 1.0;
     std::array<double, order> targetA {};

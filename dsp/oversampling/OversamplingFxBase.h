@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dsp/interfaces/FxModuleBase.h"
+#include "dsp/oversampling/OversamplingFilter.h"
+
+namespace dsp
+{
+/** The oversampling filters as a block module's base: the factor is limited by the module's own
+    sample rate (the host rate) in `update`, which also loads the filter without clearing the
+    histories. The block operations stay for the derived module.
+
+    Nothing in the amplifier models uses it. Threads: `setFactorIndex` and `update` run while the
+    module does not process. */
+class OversamplingFxBase : public FxModuleBase
+{
+public:
+    static constexpr int maxFactorIndex = 3;
+
+    OversamplingFxBase();
+
+    void clearState() override;
+    /** Index 0, filters disabled, coefficients 0. */
+    void initialise() override;
+    /** Limits the requested index by `sampleRate`; above 1x enables and loads the filter. */
+    void update() override;
+
+    /** Stores the requested index, clamped to 0..3; inert until `update`. */
+    virtual void setFactorIndex (int index);
+    /** The index in use since the last `update`. */
+    int getFactorIndex() const noexcept { return factorIndex; }
+    int getRequestedIndex() const noexcept { return requestedIndex; }
+    bool isEnabled() const noexcept { return enabled; }
+
+    void processUpFilter (double& x) noexcept
+    {
+        if (enabled)
+            x = filter.process (x, upLeft);
+    }
+
+    void processDownFilter (double& x) noexcept
+    {
+        if (enabled)
+            x = filter.process (x, downLeft);
+    }
+
+    void processUpFilterStereo (double& left, double& right) noexcept
+    {
+        if (enabled)
+        {
+            left = filter.process (left, upLeft);
+            right = filter.process (right, upRight);
+        }
+    }
+
+    void processDownFilterStereo (double& left, double& right) noexcept
+    {
+        if (enabled)
+        {
+            left = filter.process (left, downLeft);
+            right = filter.process (right, downRight);
+        }
+    }
+
+private:
+    int requestedIndex = 0;
+    int factorIndex = 0;
+    bool enabled = false;
+    OversamplingFilter filter;
+    OversamplingHistory upLeft, downLeft, upRight, downRight;
+};
+} // namespace dsp

@@ -99,16 +99,72 @@ void PartitionedConvolver::multiplySpectra (const float* __restrict x, const flo
                                             float* __restrict out, int size) noexcept
 {
     // Bins 0 and N/2 have zero imaginary parts, so the complex product gives x0 h0 and
-    // xN/2 hN/2 there with zero imaginary parts, as a real product would.
-    const int bins = size / 2 + 1;
-    for (int k = 0; k < bins; ++k)
+    // xN/2 hN/2 there with zero imaginary parts, as a real product would. Bins 0 .. N/2 - 1 two
+    // at a time, written out so that the compiler packs each pair into vector operations at -O2;
+    // then bin N/2.
+    const int half = size / 2;
+    for (int k = 0; k < half; k += 2)
     {
-        const float xr = x[2 * k], xi = x[2 * k + 1];
-        const float hr = h[2 * k], hi = h[2 * k + 1];
-        out[2 * k] = xr * hr - xi * hi;
-        out[2 * k + 1] = xr * hi + hr * xi;
+        const float* __restrict a = x + 2 * k;
+        const float* __restrict b = h + 2 * k;
+        float* __restrict o = out + 2 * k;
+        o[0] = a[0] * b[0] - a[1] * b[1];
+        o[1] = a[0] * b[1] + b[0] * a[1];
+        o[2] = a[2] * b[2] - a[3] * b[3];
+        o[3] = a[2] * b[3] + b[2] * a[3];
     }
+    out[2 * half] = x[2 * half] * h[2 * half] - x[2 * half + 1] * h[2 * half + 1];
+    out[2 * half + 1] = x[2 * half] * h[2 * half + 1] + h[2 * half] * x[2 * half + 1];
 }
+
+namespace
+{
+    // Element-wise helpers over whole groups of four floats (every length here is a multiple of
+    // 4), written so that the compiler turns each group into one vector operation at -O2.
+    void copyGroups (float* __restrict dst, const float* __restrict src, int count) noexcept
+    {
+        for (int j = 0; j < count; j += 4)
+        {
+            dst[j] = src[j];
+            dst[j + 1] = src[j + 1];
+            dst[j + 2] = src[j + 2];
+            dst[j + 3] = src[j + 3];
+        }
+    }
+
+    void addGroups (float* __restrict dst, const float* __restrict src, int count) noexcept
+    {
+        for (int j = 0; j < count; j += 4)
+        {
+            dst[j] += src[j];
+            dst[j + 1] += src[j + 1];
+            dst[j + 2] += src[j + 2];
+            dst[j + 3] += src[j + 3];
+        }
+    }
+
+    void addScaledGroups (float* __restrict dst, const float* __restrict src, float scale, int count) noexcept
+    {
+        for (int j = 0; j < count; j += 4)
+        {
+            dst[j] += src[j] * scale;
+            dst[j + 1] += src[j + 1] * scale;
+            dst[j + 2] += src[j + 2] * scale;
+            dst[j + 3] += src[j + 3] * scale;
+        }
+    }
+
+    void storeScaledGroups (float* __restrict dst, const float* __restrict src, float scale, int count) noexcept
+    {
+        for (int j = 0; j < count; j += 4)
+        {
+            dst[j] = src[j] * scale;
+            dst[j + 1] = src[j + 1] * scale;
+            dst[j + 2] = src[j + 2] * scale;
+            dst[j + 3] = src[j + 3] * scale;
+        }
+    }
+} // namespace
 
 void PartitionedConvolver::processBlock (int numChannels) noexcept
 {
@@ -135,33 +191,22 @@ void PartitionedConvolver::processChannel (Channel& channel, int channelIndex, i
             std::memset (slot, 0, sizeof (float) * (size_t) spectrumFloats);
     }
 
-    // Term k is the product of the block k blocks ago with segment k; summed in order k = 0..P-1.
-    float* __restrict sum = channel.sumSpectrum.get();
-    {
-        const float* __restrict term = ring + ((block + readOffsets[0]) & ringMask) * stride;
-        for (int j = 0; j < spectrumFloats; ++j)
-            sum[j] = 0.0f + term[j];
-    }
+    // Term k is the product of the block k blocks ago with segment k; summed in order k = 0..P-1
+    // over the whole stride (the padding is zero).
+    float* sum = channel.sumSpectrum.get();
+    copyGroups (sum, ring + ((block + readOffsets[0]) & ringMask) * stride, stride);
     for (int k = 1; k < numPartitions; ++k)
-    {
-        const float* __restrict term = ring + ((block + readOffsets[(size_t) k]) & ringMask) * stride;
-        for (int j = 0; j < spectrumFloats; ++j)
-            sum[j] += term[j];
-    }
+        addGroups (sum, ring + ((block + readOffsets[(size_t) k]) & ringMask) * stride, stride);
 
-    float* __restrict result = channel.input.get();
+    float* result = channel.input.get();
     fft.inverseUnscaled (sum, result);
-    for (int i = 0; i < fftSize; ++i)
-        result[i] *= inverseScale;
 
-    // The N/2 samples read since the last block are free again; the new block's N results
-    // overlap the second half of the previous one.
-    float* __restrict output = channel.output.get();
-    const int clearStart = (outputPos - hopSize + fftSize) & lastOutputIndex;
-    for (int i = 0; i < hopSize; ++i)
-        output[(clearStart + i) & lastOutputIndex] = 0.0f;
-    for (int i = 0; i < fftSize; ++i)
-        output[(outputPos + i) & lastOutputIndex] += result[i];
+    // The N/2 samples read since the last block are free again; the new block's N results, each
+    // scaled by 1/N, overlap the second half of the previous one. outputPos is 0 or N/2 here, so
+    // the output splits into two contiguous halves.
+    float* output = channel.output.get();
+    addScaledGroups (output + outputPos, result, inverseScale, hopSize);
+    storeScaledGroups (output + ((outputPos + hopSize) & lastOutputIndex), result + hopSize, inverseScale, hopSize);
 
     std::memset (result, 0, sizeof (float) * (size_t) fftSize);
 }

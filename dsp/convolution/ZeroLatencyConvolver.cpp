@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 namespace dsp
 {
 ZeroLatencyConvolver::Response::Response()
@@ -37,9 +41,8 @@ void ZeroLatencyConvolver::clearState() noexcept
 {
     for (auto* engine : { &shortLow, &longLow, &shortHigh, &longHigh })
         engine->clearState();
-    for (auto& ring : rings)
-        ring.samples.fill (0.0f);
-    headPos = 0;
+    for (auto& history : histories)
+        history.samples.fill (0.0f);
     lastRunStereo = true;
 }
 
@@ -59,6 +62,12 @@ void ZeroLatencyConvolver::load (const float* irA, const float* irB)
     slot.headB.fill (0.0f);
     std::copy (irA, irA + h, slot.headA.begin());
     std::copy (irB, irB + h, slot.headB.begin());
+    for (int t = 0; t < maxHeadTaps; ++t)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            slot.splatA[(size_t) (4 * t + lane)] = slot.headA[(size_t) t];
+            slot.splatB[(size_t) (4 * t + lane)] = slot.headB[(size_t) t];
+        }
     shortEngine.loadSpectra (slot.shortSpectra, 0, irA, h);
     shortEngine.loadSpectra (slot.shortSpectra, 1, irB, h);
     longEngine.loadSpectra (slot.longSpectra, 0, irA, 8 * h);
@@ -87,80 +96,160 @@ const ZeroLatencyConvolver::Response* ZeroLatencyConvolver::takeResponse() noexc
 }
 
 template <int H>
-void ZeroLatencyConvolver::runMono (const Response* response, float* samples, int numSamples) noexcept
+void ZeroLatencyConvolver::addHead (const float* __restrict splat, const float* __restrict history,
+                                    const float* __restrict engines, float* __restrict out, int count) noexcept
 {
-    static const std::array<float, maxHeadTaps> silentHead {};
-    const float* head = response != nullptr ? response->headA.data() : silentHead.data();
-    auto band = currentBand();
-    float* ring = rings[0].samples.data();
-    int p = headPos & (H - 1);
-
-    for (int i = 0; i < numSamples; ++i)
+    // out[i] = ((((engines[i] + q1) + q2) + q3) + q4) * 0.2, where q1..q4 are the head's quarter
+    // sums over taps 0..H/4-1, H/4..H/2-1, ..., each in increasing tap order. Eight consecutive
+    // output samples are computed side by side: every lane keeps that exact order (a multiply,
+    // then an add, as in the scalar form), and the eight independent vector sums hide the adder
+    // latency. `history` holds H samples before the chunk; x[n - t] of output n is
+    // history[H + n - t]. `splat` holds each tap four times. count is a multiple of headLanes.
+    //
+    // Written with SSE2 (every x86-64 has it): left to itself the compiler unrolled the tap loop
+    // into spills, and the head took 40 % of the layout's time.
+    constexpr int quarter = H / 4;
+#if defined(__SSE2__)
+    const __m128 gain = _mm_set1_ps (outputGain);
+    for (int n = 0; n < count; n += headLanes)
     {
-        const float x = samples[i];
-        ring[p] = x;
-        ring[p + H] = x;
-        float shortOut = x, longOut = x;
-        band.shortEngine.processSample (shortOut);
-        band.longEngine.processSample (longOut);
-        const float* newest = ring + p + H;
+        const float* x = history + H + n;
+        __m128 q1a = _mm_setzero_ps(), q1b = q1a, q2a = q1a, q2b = q1a, q3a = q1a, q3b = q1a, q4a = q1a, q4b = q1a;
+        for (int t = 0; t < quarter; ++t)
+        {
+            const __m128 c1 = _mm_load_ps (splat + 4 * t);
+            const __m128 c2 = _mm_load_ps (splat + 4 * (t + quarter));
+            const __m128 c3 = _mm_load_ps (splat + 4 * (t + 2 * quarter));
+            const __m128 c4 = _mm_load_ps (splat + 4 * (t + 3 * quarter));
+            const float* x1 = x - t;
+            const float* x2 = x1 - quarter;
+            const float* x3 = x2 - quarter;
+            const float* x4 = x3 - quarter;
+            q1a = _mm_add_ps (q1a, _mm_mul_ps (c1, _mm_loadu_ps (x1)));
+            q1b = _mm_add_ps (q1b, _mm_mul_ps (c1, _mm_loadu_ps (x1 + 4)));
+            q2a = _mm_add_ps (q2a, _mm_mul_ps (c2, _mm_loadu_ps (x2)));
+            q2b = _mm_add_ps (q2b, _mm_mul_ps (c2, _mm_loadu_ps (x2 + 4)));
+            q3a = _mm_add_ps (q3a, _mm_mul_ps (c3, _mm_loadu_ps (x3)));
+            q3b = _mm_add_ps (q3b, _mm_mul_ps (c3, _mm_loadu_ps (x3 + 4)));
+            q4a = _mm_add_ps (q4a, _mm_mul_ps (c4, _mm_loadu_ps (x4)));
+            q4b = _mm_add_ps (q4b, _mm_mul_ps (c4, _mm_loadu_ps (x4 + 4)));
+        }
+        __m128 ya = _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_loadu_ps (engines + n), q1a), q2a), q3a), q4a);
+        __m128 yb = _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_loadu_ps (engines + n + 4), q1b), q2b), q3b), q4b);
+        _mm_storeu_ps (out + n, _mm_mul_ps (ya, gain));
+        _mm_storeu_ps (out + n + 4, _mm_mul_ps (yb, gain));
+    }
+#else
+    for (int n = 0; n < count; ++n)
+    {
+        const float* x = history + H + n;
+        float q1 = 0.0f, q2 = 0.0f, q3 = 0.0f, q4 = 0.0f;
+        for (int t = 0; t < quarter; ++t)
+        {
+            q1 += splat[4 * t] * x[-t];
+            q2 += splat[4 * (t + quarter)] * x[-t - quarter];
+            q3 += splat[4 * (t + 2 * quarter)] * x[-t - 2 * quarter];
+            q4 += splat[4 * (t + 3 * quarter)] * x[-t - 3 * quarter];
+        }
+        out[n] = ((((engines[n] + q1) + q2) + q3) + q4) * outputGain;
+    }
+#endif
+}
+
+namespace
+{
+    /** The head for one sample, for the few at the end of a run that do not fill a vector
+        group: the same sums in the same order as `addHead`. */
+    template <int H>
+    inline float headOne (const float* head, const float* x, float engines) noexcept
+    {
         constexpr int quarter = H / 4;
         float q1 = 0.0f, q2 = 0.0f, q3 = 0.0f, q4 = 0.0f;
         for (int t = 0; t < quarter; ++t)
         {
-            q1 += head[t] * newest[-t];
-            q2 += head[t + quarter] * newest[-(t + quarter)];
-            q3 += head[t + 2 * quarter] * newest[-(t + 2 * quarter)];
-            q4 += head[t + 3 * quarter] * newest[-(t + 3 * quarter)];
+            q1 += head[t] * x[-t];
+            q2 += head[t + quarter] * x[-t - quarter];
+            q3 += head[t + 2 * quarter] * x[-t - 2 * quarter];
+            q4 += head[t + 3 * quarter] * x[-t - 3 * quarter];
         }
-        samples[i] = (((((longOut + shortOut) + q1) + q2) + q3) + q4) * outputGain;
-        p = (p + 1) & (H - 1);
+        return ((((engines + q1) + q2) + q3) + q4) * ZeroLatencyConvolver::outputGain;
     }
-    headPos = p;
+
+    constexpr std::array<float, ZeroLatencyConvolver::maxHeadTaps> silentHead {};
+    alignas (64) constexpr std::array<float, 4 * ZeroLatencyConvolver::maxHeadTaps> silentSplat {};
+} // namespace
+
+template <int H>
+void ZeroLatencyConvolver::runMono (const Response* response, float* samples, int numSamples) noexcept
+{
+    const float* head = response != nullptr ? response->headA.data() : silentHead.data();
+    const float* splat = response != nullptr ? response->splatA.data() : silentSplat.data();
+    auto band = currentBand();
+    float* history = histories[0].samples.data();
+    alignas (64) std::array<float, chunkSize> engines;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (chunkSize, numSamples - done);
+        float* x = samples + done;
+        std::copy (x, x + count, history + H);
+        for (int i = 0; i < count; ++i)
+        {
+            float shortOut = x[i], longOut = x[i];
+            band.shortEngine.processSample (shortOut);
+            band.longEngine.processSample (longOut);
+            engines[(size_t) i] = longOut + shortOut;
+        }
+        const int vectorCount = count - count % headLanes;
+        addHead<H> (splat, history, engines.data(), x, vectorCount);
+        for (int i = vectorCount; i < count; ++i)
+            x[i] = headOne<H> (head, history + H + i, engines[(size_t) i]);
+        // Keep the newest H samples as the history of the next chunk.
+        std::copy (history + count, history + count + H, history);
+        done += count;
+    }
 }
 
 template <int H>
 void ZeroLatencyConvolver::runStereo (const Response* response, float* left, float* right, int numSamples) noexcept
 {
-    static const std::array<float, maxHeadTaps> silentHead {};
     const float* headA = response != nullptr ? response->headA.data() : silentHead.data();
     const float* headB = response != nullptr ? response->headB.data() : silentHead.data();
+    const float* splatA = response != nullptr ? response->splatA.data() : silentSplat.data();
+    const float* splatB = response != nullptr ? response->splatB.data() : silentSplat.data();
     auto band = currentBand();
-    float* ringA = rings[0].samples.data();
-    float* ringB = rings[1].samples.data();
-    int p = headPos & (H - 1);
+    float* historyA = histories[0].samples.data();
+    float* historyB = histories[1].samples.data();
+    alignas (64) std::array<float, chunkSize> enginesA;
+    alignas (64) std::array<float, chunkSize> enginesB;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int done = 0; done < numSamples;)
     {
-        const float xa = left[i], xb = right[i];
-        ringA[p] = xa;
-        ringA[p + H] = xa;
-        ringB[p] = xb;
-        ringB[p + H] = xb;
-        float shortA = xa, shortB = xb, longA = xa, longB = xb;
-        band.shortEngine.processSampleStereo (shortA, shortB);
-        band.longEngine.processSampleStereo (longA, longB);
-        constexpr int quarter = H / 4;
-        const float* newestA = ringA + p + H;
-        const float* newestB = ringB + p + H;
-        float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, a4 = 0.0f;
-        float b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f;
-        for (int t = 0; t < quarter; ++t)
+        const int count = std::min (chunkSize, numSamples - done);
+        float* l = left + done;
+        float* r = right + done;
+        std::copy (l, l + count, historyA + H);
+        std::copy (r, r + count, historyB + H);
+        for (int i = 0; i < count; ++i)
         {
-            a1 += headA[t] * newestA[-t];
-            a2 += headA[t + quarter] * newestA[-(t + quarter)];
-            a3 += headA[t + 2 * quarter] * newestA[-(t + 2 * quarter)];
-            a4 += headA[t + 3 * quarter] * newestA[-(t + 3 * quarter)];
-            b1 += headB[t] * newestB[-t];
-            b2 += headB[t + quarter] * newestB[-(t + quarter)];
-            b3 += headB[t + 2 * quarter] * newestB[-(t + 2 * quarter)];
-            b4 += headB[t + 3 * quarter] * newestB[-(t + 3 * quarter)];
+            float shortA = l[i], shortB = r[i], longA = l[i], longB = r[i];
+            band.shortEngine.processSampleStereo (shortA, shortB);
+            band.longEngine.processSampleStereo (longA, longB);
+            enginesA[(size_t) i] = longA + shortA;
+            enginesB[(size_t) i] = longB + shortB;
         }
-        left[i] = (((((longA + shortA) + a1) + a2) + a3) + a4) * outputGain;
-        right[i] = (((((longB + shortB) + b1) + b2) + b3) + b4) * outputGain;
-        p = (p + 1) & (H - 1);
+        const int vectorCount = count - count % headLanes;
+        addHead<H> (splatA, historyA, enginesA.data(), l, vectorCount);
+        addHead<H> (splatB, historyB, enginesB.data(), r, vectorCount);
+        for (int i = vectorCount; i < count; ++i)
+        {
+            l[i] = headOne<H> (headA, historyA + H + i, enginesA[(size_t) i]);
+            r[i] = headOne<H> (headB, historyB + H + i, enginesB[(size_t) i]);
+        }
+        std::copy (historyA + count, historyA + count + H, historyA);
+        std::copy (historyB + count, historyB + count + H, historyB);
+        done += count;
     }
-    headPos = p;
 }
 
 void ZeroLatencyConvolver::processMono (float* samples, int numSamples) noexcept
@@ -182,7 +271,7 @@ void ZeroLatencyConvolver::processStereo (float* left, float* right, int numSamp
         auto band = currentBand();
         band.shortEngine.copyStateAToB();
         band.longEngine.copyStateAToB();
-        rings[1] = rings[0];
+        histories[1] = histories[0];
     }
     if (headTaps.load() == 64)
         runStereo<64> (response, left, right, numSamples);

@@ -100,15 +100,20 @@ private:
         int headTaps = 0; // band it was built for; 0 = silence
         alignas (64) std::array<float, maxHeadTaps> headA {};
         alignas (64) std::array<float, maxHeadTaps> headB {};
+        // Each head tap repeated four times, ready as a vector operand of the head loop.
+        alignas (64) std::array<float, 4 * maxHeadTaps> splatA {};
+        alignas (64) std::array<float, 4 * maxHeadTaps> splatB {};
         ConvolverSpectra shortSpectra;
         ConvolverSpectra longSpectra;
     };
 
-    /** Input history of the head: each sample is written at p and p + h, so that the h most
-        recent samples always lie contiguous below p + h, without masking in the tap loop. */
-    struct HeadRing
+    /** Input history of the head: the last h samples before the chunk, then the chunk itself,
+        contiguous, so that the tap loop needs no wrapping. */
+    static constexpr int chunkSize = 64;
+    static constexpr int headLanes = 8;
+    struct HeadHistory
     {
-        alignas (64) std::array<float, 2 * maxHeadTaps> samples {};
+        alignas (64) std::array<float, maxHeadTaps + chunkSize> samples {};
     };
 
     struct Band
@@ -124,6 +129,8 @@ private:
     void runMono (const Response* response, float* samples, int numSamples) noexcept;
     template <int H>
     void runStereo (const Response* response, float* left, float* right, int numSamples) noexcept;
+    template <int H>
+    static void addHead (const float* splat, const float* history, const float* engines, float* out, int count) noexcept;
 
     PartitionedConvolver shortLow { numPartitions, 128, ringSize };
     PartitionedConvolver longLow { numPartitions, 1024, ringSize };
@@ -134,8 +141,7 @@ private:
     std::mutex builderMutex;
 
     RelaxedValue<int> headTaps { 64 };
-    std::array<HeadRing, 2> rings {};
-    int headPos = 0;           // audio thread
+    std::array<HeadHistory, 2> histories {};
     bool lastRunStereo = true; // audio thread; true so that a first stereo run copies nothing stale
 };
 } // namespace dsp

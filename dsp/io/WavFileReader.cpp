@@ -151,6 +151,7 @@ bool WavFileReader::load (juce::InputStream& stream, int maxFrames)
 void WavFileReader::freeData()
 {
     loaded = false;
+    header = Header();
     std::vector<double>().swap (samples);
 }
 

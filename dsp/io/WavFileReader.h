@@ -60,6 +60,12 @@ public:
     /** The file's sample rate when loaded, else 0. */
     int getSampleRate() const noexcept { return loaded ? (int) header.sampleRate : 0; }
 
+    /** The header of the last successful `validate` or `load` (0 before any): lets a caller size
+        a `load` (how many frames it needs at the file's rate) from one `validate`. */
+    int getHeaderSampleRate() const noexcept { return (int) header.sampleRate; }
+    int getHeaderNumChannels() const noexcept { return header.numChannels; }
+    std::int64_t getHeaderNumFrames() const noexcept { return header.numFrames; }
+
     /** Makes a juce::File from a UTF-8 path; a relative path is taken from the working folder. */
     static juce::File fileForPath (const char* utf8Path);
 

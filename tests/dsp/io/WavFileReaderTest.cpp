@@ -248,6 +248,9 @@ TEST_P (WavAcceptTest, DecodesLikeTheReference)
     juce::MemoryInputStream validateStream (bytes.data(), bytes.size(), false);
     EXPECT_TRUE (reader.validate (validateStream));
     EXPECT_FALSE (reader.isLoaded()) << "validate reads no samples";
+    EXPECT_EQ (reader.getHeaderSampleRate(), c.sampleRate);
+    EXPECT_EQ (reader.getHeaderNumChannels(), c.channels);
+    EXPECT_EQ (reader.getHeaderNumFrames(), (std::int64_t) c.expected.size() / c.channels);
 
     juce::MemoryInputStream stream (bytes.data(), bytes.size(), false);
     ASSERT_TRUE (reader.load (stream));

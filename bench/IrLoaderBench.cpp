@@ -86,6 +86,20 @@ void BM_SplitConvolverStereo (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
+// What the audio thread spends once when the loader resumes from bypass: clearing the split
+// layout's signal state (head rings, engine inputs, outputs and product rings). Arg: rate in Hz.
+void BM_ClearOnResume (benchmark::State& state)
+{
+    dsp::ZeroLatencyConvolver conv;
+    conv.setSampleRate ((double) state.range (0));
+    conv.reset();
+    for (auto _ : state)
+    {
+        conv.clearState();
+        benchmark::ClobberMemory();
+    }
+}
+
 // The loader in stereo at 48 kHz with a stereo file loaded.
 void BM_IrLoaderStereo (benchmark::State& state)
 {
@@ -135,6 +149,7 @@ void BM_LoadStereoFile (benchmark::State& state)
 
 BENCHMARK (BM_SplitConvolverStereo);
 BENCHMARK (BM_IrLoaderStereo);
+BENCHMARK (BM_ClearOnResume)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ReadWholeFile)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_LoadStereoFile)->ArgsProduct ({ { 44100, 48000, 96000 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK_MAIN();

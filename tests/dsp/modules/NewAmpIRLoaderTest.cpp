@@ -389,11 +389,11 @@ TEST (NewAmpIRLoader, ChangeOnTheAudioThreadOnlyRequestsAndTheWorkerPublishes)
     expectResponse (f.impulseResponse (4200, false)[0], expectedResponses ({ first }, 4096)[0], "first, loaded by activate");
 
     const auto loadsBefore = f.loader.getCompletedLoads();
+    std::vector<float> block (512, 0.0f);
     {
         test_support::ScopedAllocationCounter counter;
         f.loader.setTextParameter (0, secondPath); // the String is copied by reference count
         f.loader.textParameterChanged (0);
-        std::vector<float> block (512, 0.0f);
         f.loader.processBlockMono (block.data(), 512);
         EXPECT_EQ (counter.count(), 0) << "no load on the calling thread";
     }

@@ -63,7 +63,7 @@ public:
         // (its denominator sums to 1.6e-8). Summed in double, the feedback terms (up to 1716 y)
         // leave the 8x filter's DC gain off by about 1e-4 and only 79.3 dB at the host Nyquist
         // frequency. So the feedback is summed in extended precision (x87, 64-bit mantissa), in
-        // two interleaved partial sums to halve the dependency chain; that gives 1.0000057 and
+        // four interleaved partial sums to shorten the dependency chain; that gives 1.0000057 and
         // 80.06 dB. The feed-forward terms are a thousand times smaller and stay in double.
         const auto& b = numerator;
         double forward = b[0] * (x[0] + x[14]);
@@ -72,12 +72,18 @@ public:
         forward += b[7] * x[7];
 
         const auto& a = denominator;
-        Accumulator odd = (Accumulator) a[1] * y[1], even = (Accumulator) a[2] * y[2];
-        for (int k = 3; k < oversamplingTaps; k += 2)
+        Accumulator s1 = (Accumulator) a[1] * y[1], s2 = (Accumulator) a[2] * y[2];
+        Accumulator s3 = (Accumulator) a[3] * y[3], s4 = (Accumulator) a[4] * y[4];
+        for (int k = 5; k < 13; k += 4)
         {
-            odd += (Accumulator) a[k] * y[k];
-            even += (Accumulator) a[k + 1] * y[k + 1];
+            s1 += (Accumulator) a[k] * y[k];
+            s2 += (Accumulator) a[k + 1] * y[k + 1];
+            s3 += (Accumulator) a[k + 2] * y[k + 2];
+            s4 += (Accumulator) a[k + 3] * y[k + 3];
         }
+        s1 += (Accumulator) a[13] * y[13];
+        s2 += (Accumulator) a[14] * y[14];
+        const Accumulator odd = s1 + s3, even = s2 + s4;
         const double out = flushDenormal ((double) ((Accumulator) forward - (odd + even)));
 
         h.y[p] = out;

@@ -160,7 +160,9 @@ TEST_P (OversamplingResponse, AttenuatesFromHostNyquistUp)
 const ResponseCase responseCases[] = {
     { "Factor2", 1, 1.0, 1e-9, 90.0, 0.0015 },
     { "Factor4", 2, 1.0, 1e-9, 90.0, 0.0015 },
-    { "Factor8", 3, 1.0000058, 1e-6, 80.0, 0.02 },
+    // The stored 8x coefficients' exact DC gain is 1.0000079; the recursion's rounding, amplified
+    // by the poles near z = 1, moves the settled value by a few 1e-6 (1.0000054 here).
+    { "Factor8", 3, 1.0000058, 3e-6, 80.0, 0.02 },
 };
 INSTANTIATE_TEST_SUITE_P (Factors, OversamplingResponse, ::testing::ValuesIn (responseCases),
                           [] (const auto& info) { return std::string (info.param.name); });

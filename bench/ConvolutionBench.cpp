@@ -17,15 +17,15 @@
 
 /*  Cost of the zero-latency split convolution and of the FFT choice behind it.
 
-    BM_BlockWork/<backend>/<N>: one engine block of N points as the engine does it: forward
-    transform of the input block, 7 spectrum products, the 7-term sum, inverse transform.
-      backend 0: FFTW r2c/c2r, interleaved complex spectra (the engine's choice)
+    BM_BlockWork/<backend>/<N>: one engine block of N points: forward transform of the input
+    block, 7 spectrum products, the 7-term sum, inverse transform.
+      backend 0: the engine itself (PartitionedConvolver, N/2 samples through processMono = one
+                 block): FFTW r2c/c2r, spectra converted to the split layout (real parts, then
+                 imaginary parts) for the products and the sum
       backend 1: FFTW r2r halfcomplex, the packed N-float real layout (imaginary parts reversed)
-      backend 2: FFTW r2c/c2r plus conversion to and from the packed layout in which bin k's
-                 imaginary part sits at N/2 + k (what keeping that layout literally would cost)
-      backend 3: KissFFT kiss_fftr/kiss_fftri, interleaved complex spectra
-      backend 4: FFTW split-array r2c/c2r (guru interface): real parts of bins 0..N/2, then
-                 their imaginary parts, each block aligned; the products are plain array loops
+      backend 2: FFTW r2c/c2r with interleaved complex products (the engine's first version)
+      backend 3: KissFFT kiss_fftr/kiss_fftri, interleaved complex products
+      backend 4: FFTW split-array r2c/c2r (guru interface), split products without conversion
     BM_SplitLayout/<rate>/<channels>/<block>: the layout with a 64h-sample response, per host block.
     BM_SplitLayoutWorstBlock/<rate>/<channels>/<block>: the dearest block of the period in which
       the long engine's block falls (median over periods per phase, then the largest phase),
@@ -96,17 +96,21 @@ void multiplyHalfcomplex (const float* __restrict x, const float* __restrict h, 
     }
 }
 
-void multiplyPacked (const float* __restrict x, const float* __restrict h, float* __restrict out, int n)
+void multiplyInterleaved (const float* __restrict x, const float* __restrict h, float* __restrict out, int n)
 {
     const int half = n / 2;
-    for (int k = 1; k < half; ++k)
+    for (int k = 0; k < half; k += 2)
     {
-        const float xr = x[k], xi = x[half + k], hr = h[k], hi = h[half + k];
-        out[k] = xr * hr - xi * hi;
-        out[half + k] = xr * hi + hr * xi;
+        const float* __restrict a = x + 2 * k;
+        const float* __restrict b = h + 2 * k;
+        float* __restrict o = out + 2 * k;
+        o[0] = a[0] * b[0] - a[1] * b[1];
+        o[1] = a[0] * b[1] + b[0] * a[1];
+        o[2] = a[2] * b[2] - a[3] * b[3];
+        o[3] = a[2] * b[3] + b[2] * a[3];
     }
-    out[0] = x[0] * h[0];
-    out[half] = x[half] * h[half];
+    out[2 * half] = x[2 * half] * h[2 * half] - x[2 * half + 1] * h[2 * half + 1];
+    out[2 * half + 1] = x[2 * half] * h[2 * half + 1] + h[2 * half] * x[2 * half + 1];
 }
 
 void BM_BlockWork (benchmark::State& state)
@@ -116,7 +120,10 @@ void BM_BlockWork (benchmark::State& state)
     const int stride = dsp::RealFft::alignedStride (n + 2);
     BlockBuffers b (n, stride);
     dsp::RealFft fft (n); // FFTW's planner mutex and shared plans, as the engine uses them
-    dsp::AlignedFloats packed ((size_t) stride), packedSum ((size_t) stride);
+    dsp::PartitionedConvolver engine (partitions, n, 32);
+    const auto response = seededNoise ((size_t) (partitions * n / 2), 7);
+    engine.loadIrA (response.data(), 0);
+    engine.commitIr();
 
     fftwf_plan r2hc = nullptr, hc2r = nullptr;
     kiss_fftr_cfg kissForward = nullptr, kissInverse = nullptr;
@@ -150,12 +157,7 @@ void BM_BlockWork (benchmark::State& state)
         switch (backend)
         {
             case 0:
-                fft.forward (b.time.get(), b.spectrum.get());
-                for (int s = 0; s < partitions; ++s)
-                    dsp::PartitionedConvolver::multiplySpectra (b.spectrum.get(), b.segments.get() + s * stride,
-                                                                b.ring.get() + s * stride, n);
-                sumTerms (b.ring.get(), stride, n + 2, b.sum.get());
-                fft.inverseUnscaled (b.sum.get(), b.time.get());
+                engine.processMono (b.input.get(), b.time.get(), n / 2);
                 break;
             case 1:
                 fftwf_execute_r2r (r2hc, b.time.get(), b.spectrum.get());
@@ -165,26 +167,12 @@ void BM_BlockWork (benchmark::State& state)
                 fftwf_execute_r2r (hc2r, b.sum.get(), b.time.get());
                 break;
             case 2:
-            {
                 fft.forward (b.time.get(), b.spectrum.get());
-                const int half = n / 2;
-                float* p = packed.get();
-                const float* c = b.spectrum.get();
-                for (int k = 0; k <= half; ++k)
-                    p[k] = c[2 * k];
-                for (int k = 1; k < half; ++k)
-                    p[half + k] = c[2 * k + 1];
                 for (int s = 0; s < partitions; ++s)
-                    multiplyPacked (p, b.segments.get() + s * stride, b.ring.get() + s * stride, n);
-                sumTerms (b.ring.get(), stride, n, packedSum.get());
-                float* q = b.sum.get();
-                const float* ps = packedSum.get();
-                q[0] = ps[0], q[1] = 0.0f, q[n] = ps[half], q[n + 1] = 0.0f;
-                for (int k = 1; k < half; ++k)
-                    q[2 * k] = ps[k], q[2 * k + 1] = ps[half + k];
+                    multiplyInterleaved (b.spectrum.get(), b.segments.get() + s * stride, b.ring.get() + s * stride, n);
+                sumTerms (b.ring.get(), stride, n + 2, b.sum.get());
                 fft.inverseUnscaled (b.sum.get(), b.time.get());
                 break;
-            }
             case 4:
             {
                 fftwf_execute_split_dft_r2c (splitForward, b.time.get(), splitSpectrum.get(), splitSpectrum.get() + imagOffset);
@@ -210,8 +198,7 @@ void BM_BlockWork (benchmark::State& state)
             default:
                 kiss_fftr (kissForward, b.time.get(), reinterpret_cast<kiss_fft_cpx*> (b.spectrum.get()));
                 for (int s = 0; s < partitions; ++s)
-                    dsp::PartitionedConvolver::multiplySpectra (b.spectrum.get(), b.segments.get() + s * stride,
-                                                                b.ring.get() + s * stride, n);
+                    multiplyInterleaved (b.spectrum.get(), b.segments.get() + s * stride, b.ring.get() + s * stride, n);
                 sumTerms (b.ring.get(), stride, n + 2, b.sum.get());
                 kiss_fftri (kissInverse, reinterpret_cast<const kiss_fft_cpx*> (b.sum.get()), b.time.get());
                 break;

@@ -5,7 +5,7 @@ namespace dsp
 ConvolverSpectra::ConvolverSpectra (int partitions, int maxFftSize)
     : numPartitions (partitions),
       currentFftSize (maxFftSize),
-      stride (RealFft::alignedStride (maxFftSize + 2)),
+      stride (splitStride (maxFftSize)),
       storage ((size_t) (2 * partitions * stride))
 {
 }

@@ -87,6 +87,13 @@ public:
         ++outputPos;
     }
 
+    /** [audio thread] Channel A over n samples: the same as n calls of `processSample`, with the
+        gathering and the output copied per run up to the next block. `input` may equal `output`. */
+    void processMono (const float* input, float* output, int numSamples) noexcept;
+
+    /** [audio thread] Channels A and B over n samples: n calls of `processSampleStereo`. */
+    void processStereo (const float* inputA, const float* inputB, float* outputA, float* outputB, int numSamples) noexcept;
+
     /** [audio thread] Channel A on `first`, B on `second`, in place, with one shared block. */
     inline void processSampleStereo (float& first, float& second) noexcept
     {
@@ -102,8 +109,9 @@ public:
         ++outputPos;
     }
 
-    /** The product of two spectra of `RealFft` layout of an fftSize-point signal, stored in out:
-        per bin (xr hr - xi hi, xr hi + hr xi). x and h may not alias out. */
+    /** The product of two spectra in the split layout of `ConvolverSpectra` of an fftSize-point
+        signal, stored in out: per bin (xr hr - xi hi, xr hi + hr xi), over the padded length
+        (padding gives padding). x and h may not alias out. */
     static void multiplySpectra (const float* __restrict x, const float* __restrict h, float* __restrict out,
                                  int fftSize) noexcept;
 
@@ -111,18 +119,21 @@ private:
     struct Channel
     {
         Channel (int fftSize, int ringSize, int stride);
+        void clear() noexcept;
         AlignedFloats output;        // circular overlap-add buffer, N floats
         AlignedFloats productRing;   // R slots of `stride` floats
         AlignedFloats input;         // block being gathered (first N/2), zero padded to N
-        AlignedFloats inputSpectrum; // spectrum of the last complete block
-        AlignedFloats sumSpectrum;   // sum of the products for the current block
+        AlignedFloats transformed;   // FFT output / inverse FFT input, `RealFft` layout
+        AlignedFloats inputSpectrum; // spectrum of the last complete block, split layout
+        AlignedFloats sumSpectrum;   // sum of the products for the current block, split layout
     };
 
     static constexpr int maxPartitions = 16;
 
     void processBlock (int numChannels) noexcept;
     void processChannel (Channel& channel, int channelIndex, int block) noexcept;
-    void stage (int channel, const float* ir, int offset);
+    void toSplit (const float* interleaved, float* split) const noexcept;
+    void toInterleaved (const float* split, float* interleaved) const noexcept;
 
     const int numPartitions;
     const int fftSize;
@@ -132,7 +143,8 @@ private:
     const int lastOutputIndex;
     const int ringMask;
     const int lastInputIndex;
-    const int stride;
+    const int stride;     // split spectrum, see ConvolverSpectra
+    const int imagOffset; // start of the imaginary parts in a split spectrum
     const float inverseScale;
 
     std::array<int, maxPartitions> writeOffsets {};
@@ -143,7 +155,8 @@ private:
     ConvolverSpectra active;
     const ConvolverSpectra* responseInUse = nullptr;
     std::array<Channel, 2> channels;
-    AlignedFloats loadBuffer; // builder only
+    AlignedFloats loadBuffer;   // builder only
+    AlignedFloats loadSpectrum; // builder only
 
     int blockIndex = 0;
     int outputPos = 0;

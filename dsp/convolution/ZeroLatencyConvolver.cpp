@@ -39,8 +39,10 @@ void ZeroLatencyConvolver::reset()
 
 void ZeroLatencyConvolver::clearState() noexcept
 {
-    for (auto* engine : { &shortLow, &longLow, &shortHigh, &longHigh })
-        engine->clearState();
+    // Only the band in use: the other band's engines are cleared when a rate change selects it.
+    auto band = currentBand();
+    band.shortEngine.clearState();
+    band.longEngine.clearState();
     for (auto& history : histories)
         history.samples.fill (0.0f);
     lastRunStereo = true;
@@ -187,19 +189,17 @@ void ZeroLatencyConvolver::runMono (const Response* response, float* samples, in
     auto band = currentBand();
     float* history = histories[0].samples.data();
     alignas (64) std::array<float, chunkSize> engines;
+    alignas (64) std::array<float, chunkSize> shortOut;
 
     for (int done = 0; done < numSamples;)
     {
         const int count = std::min (chunkSize, numSamples - done);
         float* x = samples + done;
         std::copy (x, x + count, history + H);
+        band.shortEngine.processMono (x, shortOut.data(), count);
+        band.longEngine.processMono (x, engines.data(), count);
         for (int i = 0; i < count; ++i)
-        {
-            float shortOut = x[i], longOut = x[i];
-            band.shortEngine.processSample (shortOut);
-            band.longEngine.processSample (longOut);
-            engines[(size_t) i] = longOut + shortOut;
-        }
+            engines[(size_t) i] += shortOut[(size_t) i]; // long + short
         const int vectorCount = count - count % headLanes;
         addHead<H> (splat, history, engines.data(), x, vectorCount);
         for (int i = vectorCount; i < count; ++i)
@@ -222,6 +222,8 @@ void ZeroLatencyConvolver::runStereo (const Response* response, float* left, flo
     float* historyB = histories[1].samples.data();
     alignas (64) std::array<float, chunkSize> enginesA;
     alignas (64) std::array<float, chunkSize> enginesB;
+    alignas (64) std::array<float, chunkSize> shortA;
+    alignas (64) std::array<float, chunkSize> shortB;
 
     for (int done = 0; done < numSamples;)
     {
@@ -230,13 +232,12 @@ void ZeroLatencyConvolver::runStereo (const Response* response, float* left, flo
         float* r = right + done;
         std::copy (l, l + count, historyA + H);
         std::copy (r, r + count, historyB + H);
+        band.shortEngine.processStereo (l, r, shortA.data(), shortB.data(), count);
+        band.longEngine.processStereo (l, r, enginesA.data(), enginesB.data(), count);
         for (int i = 0; i < count; ++i)
         {
-            float shortA = l[i], shortB = r[i], longA = l[i], longB = r[i];
-            band.shortEngine.processSampleStereo (shortA, shortB);
-            band.longEngine.processSampleStereo (longA, longB);
-            enginesA[(size_t) i] = longA + shortA;
-            enginesB[(size_t) i] = longB + shortB;
+            enginesA[(size_t) i] += shortA[(size_t) i]; // long + short
+            enginesB[(size_t) i] += shortB[(size_t) i];
         }
         const int vectorCount = count - count % headLanes;
         addHead<H> (splatA, historyA, enginesA.data(), l, vectorCount);

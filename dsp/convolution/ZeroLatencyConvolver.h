@@ -29,7 +29,10 @@
                                     signal state, and responses built for the other band fall
                                     silent until the next `load`.
         reset()                     signal state cleared and silent until the next `load`.
-        clearState()                signal state cleared, the response in use stays.
+        clearState()                signal state cleared, the response in use stays. Also
+                                    allowed on the audio thread (a module resuming after it was
+                                    skipped): no lock, no allocation, but it zeroes the current
+                                    band's product rings, up to about 0.6 MB at 96 kHz.
     Builder (any thread except the audio thread; the module's rebuild or load job):
         load (irA, irB)             builds the response for the current band into a spare slot
                                     (head copies and the spectra of both engines for both
@@ -77,7 +80,7 @@ public:
     void setSampleRate (double sampleRate);
     /** [control thread, processing stopped] */
     void reset();
-    /** [control thread, processing stopped] */
+    /** [audio thread, or control thread with processing stopped] */
     void clearState() noexcept;
 
     /** [any thread] h of the current band, and the response length 64h that `load` reads. */

@@ -153,20 +153,50 @@ INSTANTIATE_TEST_SUITE_P (EngineSizes, PartitionedConvolverTest, ::testing::Valu
 TEST (PartitionedConvolverSpectra, ProductMatchesComplexMultiplication)
 {
     constexpr int size = 16;
-    std::vector<float> x (size + 2), h (size + 2), out (size + 2);
-    for (int i = 0; i < size + 2; ++i)
+    const int offset = dsp::ConvolverSpectra::imagOffset (size);
+    std::vector<float> x ((size_t) dsp::ConvolverSpectra::splitStride (size), 0.0f), h = x, out = x;
+    for (int k = 0; k <= size / 2; ++k)
     {
-        x[(size_t) i] = 0.25f * (float) (i + 1);
-        h[(size_t) i] = 1.0f - 0.125f * (float) i;
+        x[(size_t) k] = 0.25f * (float) (k + 1);
+        x[(size_t) (offset + k)] = k == 0 || k == size / 2 ? 0.0f : -0.5f * (float) k;
+        h[(size_t) k] = 1.0f - 0.125f * (float) k;
+        h[(size_t) (offset + k)] = k == 0 || k == size / 2 ? 0.0f : 0.375f * (float) (k % 3);
     }
     dsp::PartitionedConvolver::multiplySpectra (x.data(), h.data(), out.data(), size);
     for (int k = 0; k <= size / 2; ++k)
     {
-        const std::complex<double> a (x[(size_t) (2 * k)], x[(size_t) (2 * k + 1)]);
-        const std::complex<double> b (h[(size_t) (2 * k)], h[(size_t) (2 * k + 1)]);
+        const std::complex<double> a (x[(size_t) k], x[(size_t) (offset + k)]);
+        const std::complex<double> b (h[(size_t) k], h[(size_t) (offset + k)]);
         const auto p = a * b;
-        EXPECT_NEAR (out[(size_t) (2 * k)], p.real(), 1e-6) << k;
-        EXPECT_NEAR (out[(size_t) (2 * k + 1)], p.imag(), 1e-6) << k;
+        EXPECT_NEAR (out[(size_t) k], p.real(), 1e-6) << k;
+        EXPECT_NEAR (out[(size_t) (offset + k)], p.imag(), 1e-6) << k;
     }
+}
+
+TEST (PartitionedConvolverSpans, SpanCallsEqualPerSampleCalls)
+{
+    constexpr int n = 256;
+    const auto ir = test_support::makeNoise (partitions * n / 2, 91, 0.1f);
+    dsp::PartitionedConvolver perSample (partitions, n, ringSlots), spans (partitions, n, ringSlots);
+    for (auto* engine : { &perSample, &spans })
+    {
+        engine->loadIrA (ir.data(), 0);
+        engine->loadIrB (ir.data(), 0);
+        engine->commitIr();
+    }
+    const auto left = test_support::makeNoise (20 * n, 92), right = test_support::makeNoise (20 * n, 93);
+    auto l1 = left, r1 = right, l2 = left, r2 = right;
+    for (size_t i = 0; i < left.size(); ++i)
+        perSample.processSampleStereo (l1[i], r1[i]);
+    // Uneven spans across block boundaries, mono and stereo mixed the same way in both engines.
+    size_t pos = 0;
+    for (int span : { 1, 127, 128, 3, 500, 77, 1000 })
+    {
+        spans.processStereo (l2.data() + pos, r2.data() + pos, l2.data() + pos, r2.data() + pos, span);
+        pos += (size_t) span;
+    }
+    spans.processStereo (l2.data() + pos, r2.data() + pos, l2.data() + pos, r2.data() + pos, (int) (left.size() - pos));
+    EXPECT_EQ (l1, l2);
+    EXPECT_EQ (r1, r2);
 }
 } // namespace

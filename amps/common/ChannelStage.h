@@ -1,0 +1,225 @@
+#pragma once
+
+#include "dsp/interfaces/FxModuleBase.h"
+#include "dsp/oversampling/OversamplingBase2.h"
+
+namespace amps
+{
+/** A preamp or power-amp stage: a fixed chain of per-sample building blocks (tube readers,
+    filter sections, one-pole high-passes, the transformer) run at 1, 2, 4 or 8 times the host
+    rate between the oversampling filters.
+
+    The stage class derives as `final` from this template (through `PreampStage` or
+    `PowerAmpStage`) and gives its members and chain:
+    - `forEachMember (fn)`: every member, in declaration order (rate, clear, initialise);
+    - `forEachFilterMember (fn)`: the filter sections and one-pole filters, which run at the
+      oversampled rate; `forEachFactorMember (fn)`: the table readers and the transformer, which
+      keep the host rate and take the factor index; `forEachRampMember (fn)`: the filter sections;
+    - `updateMembers ()`: fixed cut-offs and every member's `update`, in the model's order;
+    - `resendValues ()`: the cached control values to the members again;
+    - `processChain (x)`, `processChainStereo (l, r)`: one pass at the oversampled rate between
+      the up and down filters (the preamps' input scale included);
+    - `hasOutputScale` and `outputScale`: power amps scale their output in single precision.
+    Every call below goes to the concrete type, so the whole per-sample chain inlines into the
+    block loop.
+
+    Threads: processing on the audio thread; the apply-oversampling routine, `reinitialise` and
+    warm-up frames on whichever thread the model gives them, never at the same time as processing
+    (the model keeps them apart). Setters only store. */
+template <typename Derived>
+class ChannelStage : public dsp::FxModuleBase, public dsp::OversamplingBase2
+{
+public:
+    void setSampleRate (float rate) override
+    {
+        sampleRate = rate;
+        self().forEachMember ([rate] (auto& member) { member.setSampleRate (rate); });
+        setHostRate (rate);
+    }
+
+    /** Both bases' reset is the module one: clear, then initialise. */
+    void reset() override { dsp::FxModuleBase::reset(); }
+
+    void clearState() override
+    {
+        self().clearMembers();
+        dsp::OversamplingBase2::clearState();
+    }
+
+    void initialise() override
+    {
+        self().forEachMember ([] (auto& member) { member.initialise(); });
+        resetFade();
+    }
+
+    void update() override { self().updateMembers(); }
+
+    /** [audio thread] The block loop: each host sample s enters as L s (L = 2^currentIndex), the
+        first of its L frames is kept, and L - 1 frames of zeros follow through the same chain,
+        because the chain is nonlinear and keeps state. */
+    void processBlockMono (float* samples, int numSamples) final
+    {
+        self().startRamps();
+        switch (currentIndex)
+        {
+            case 0: runMono<1> (samples, numSamples); break;
+            case 1: runMono<2> (samples, numSamples); break;
+            case 2: runMono<4> (samples, numSamples); break;
+            case 3: runMono<8> (samples, numSamples); break;
+            default: break; // no such factor: the block is left as it is
+        }
+    }
+
+    void processBlockStereo (float* left, float* right, int numSamples) final
+    {
+        self().startRamps();
+        switch (currentIndex)
+        {
+            case 0: runStereo<1> (left, right, numSamples); break;
+            case 1: runStereo<2> (left, right, numSamples); break;
+            case 2: runStereo<4> (left, right, numSamples); break;
+            case 3: runStereo<8> (left, right, numSamples); break;
+            default: break;
+        }
+    }
+
+    /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
+        values, give the filters the oversampled rate and the readers the factor, load the
+        oversampling filter, then clear and bring the stage up to date. All signal memory is
+        cleared, so the model warms the channel up afterwards. */
+    void loadCoefficients() override
+    {
+        updateRate();
+        self().resendValues();
+        const float rate = oversampledRate;
+        self().forEachFilterMember ([rate] (auto& member) { member.setSampleRate (rate); });
+        const int index = effectiveIndex;
+        self().forEachFactorMember ([index] (auto& member) { member.setFactorIndex (index); });
+        dsp::OversamplingBase2::loadCoefficients();
+        clearState();
+        update();
+    }
+
+    /** `initialise`, then the apply-oversampling routine: the model calls it on both stages of a
+        channel it switches to. */
+    void reinitialise()
+    {
+        initialise();
+        loadCoefficients();
+    }
+
+    /** One host frame of the model's warm-up: left and right enter as L x, the first frame's
+        outputs stay in them, unscaled and in double; L - 1 frames of zeros follow. */
+    void processWarmUpFrame (double& left, double& right) noexcept
+    {
+        switch (currentIndex)
+        {
+            case 0: warmUp<1> (left, right); break;
+            case 1: warmUp<2> (left, right); break;
+            case 2: warmUp<4> (left, right); break;
+            case 3: warmUp<8> (left, right); break;
+            default: break;
+        }
+    }
+
+    /** One pass of the chain at the oversampled rate. */
+    void processFrame (double& x) noexcept
+    {
+        processUpFilter (x);
+        self().processChain (x);
+        processDownFilter (x);
+    }
+
+    void processFrameStereo (double& left, double& right) noexcept
+    {
+        processUpFilterStereo (left, right);
+        self().processChainStereo (left, right);
+        processDownFilterStereo (left, right);
+    }
+
+    /** [audio thread] Starts the coefficient glides handed over since the last block. */
+    void startRamps() noexcept
+    {
+        self().forEachRampMember ([] (auto& member) { member.startRamp(); });
+    }
+
+protected:
+    ChannelStage() = default;
+
+    /** Called at the end of the concrete stage's constructor, once every member exists. */
+    void finishConstruction()
+    {
+        clearState();
+        initialise();
+    }
+
+    // Defaults a stage may hide with its own.
+    void clearMembers()
+    {
+        self().forEachMember ([] (auto& member) { member.clearState(); });
+    }
+
+    template <typename Fn>
+    void forEachRampMember (Fn&&) noexcept
+    {
+    }
+
+private:
+    Derived& self() noexcept { return static_cast<Derived&> (*this); }
+
+    static float toOutput (double x) noexcept
+    {
+        // Converted to single precision first, then scaled in single precision.
+        if constexpr (Derived::hasOutputScale)
+            return (float) x * Derived::outputScale;
+        else
+            return (float) x;
+    }
+
+    template <int factor>
+    void runMono (float* __restrict samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double x = (double) samples[i] * (double) factor;
+            processFrame (x);
+            samples[i] = toOutput (x);
+            for (int k = 1; k < factor; ++k)
+            {
+                double zero = 0.0;
+                processFrame (zero);
+            }
+        }
+    }
+
+    template <int factor>
+    void runStereo (float* __restrict left, float* __restrict right, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double l = (double) left[i] * (double) factor, r = (double) right[i] * (double) factor;
+            processFrameStereo (l, r);
+            left[i] = toOutput (l);
+            right[i] = toOutput (r);
+            for (int k = 1; k < factor; ++k)
+            {
+                double zeroLeft = 0.0, zeroRight = 0.0;
+                processFrameStereo (zeroLeft, zeroRight);
+            }
+        }
+    }
+
+    template <int factor>
+    void warmUp (double& left, double& right) noexcept
+    {
+        left *= (double) factor;
+        right *= (double) factor;
+        processFrameStereo (left, right);
+        for (int k = 1; k < factor; ++k)
+        {
+            double zeroLeft = 0.0, zeroRight = 0.0;
+            processFrameStereo (zeroLeft, zeroRight);
+        }
+    }
+};
+} // namespace amps

@@ -1,5 +1,7 @@
-// The overhead the amplifier framework adds on top of the per-sample building blocks: the model
-// shell around fake stages (y = g x[n-1]), steady and while its fades run.
+// The overhead the amplifier framework adds on top of the per-sample building blocks: a channel
+// stage with an empty chain against the bare oversampling filters, and the model shell around
+// fake stages (y = g x[n-1]), steady and while its fades run.
+#include "amps/common/PreampStage.h"
 #include "tests/amps/common/FakeAmpModel.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,98 @@ std::vector<float> seededNoise (unsigned seed)
     for (auto& v : x)
         v = dist (rng);
     return x;
+}
+
+/** A stage whose chain is empty: what is left is the framework's block loop around the up and
+    down filters. */
+class EmptyChainStage final : public amps::PreampStage<EmptyChainStage>
+{
+public:
+    static constexpr bool hasMasterKnob = false;
+    EmptyChainStage() { finishConstruction(); }
+    template <typename Fn>
+    void forEachMember (Fn&&) {}
+    template <typename Fn>
+    void forEachFilterMember (Fn&&) {}
+    template <typename Fn>
+    void forEachFactorMember (Fn&&) {}
+    void updateMembers() {}
+    void sendGain (float) {}
+    void sendLow (float) {}
+    void sendMid (float) {}
+    void sendHigh (float) {}
+    void updateGainStages() {}
+    void updateToneStackStages() {}
+    void processChain (double&) noexcept {}
+    void processChainStereo (double&, double&) noexcept {}
+};
+
+// Baseline: the up and down filters called directly, L frames per host sample.
+void BM_OversamplingFiltersDirect (benchmark::State& state)
+{
+    const int index = (int) state.range (0);
+    const bool stereo = state.range (1) != 0;
+    dsp::OversamplingBase2 filters;
+    filters.setHostRate (48000.0f);
+    filters.setFactorIndex (index);
+    filters.updateRate();
+    filters.loadCoefficients();
+    const int factor = filters.getCurrentFactor();
+    const auto inLeft = seededNoise (5), inRight = seededNoise (6);
+    auto left = inLeft, right = inRight;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            double l = (double) inLeft[(size_t) i] * factor, r = (double) inRight[(size_t) i] * factor;
+            for (int k = 0; k < factor; ++k)
+            {
+                double zl = k == 0 ? l : 0.0, zr = k == 0 ? r : 0.0;
+                if (stereo)
+                {
+                    filters.processUpFilterStereo (zl, zr);
+                    filters.processDownFilterStereo (zl, zr);
+                }
+                else
+                {
+                    filters.processUpFilter (zl);
+                    filters.processDownFilter (zl);
+                }
+                if (k == 0)
+                {
+                    left[(size_t) i] = (float) zl;
+                    right[(size_t) i] = (float) zr;
+                }
+            }
+        }
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+// Candidate: the same work through the channel stage's block loop. Args: factor index, stereo.
+void BM_EmptyChainStage (benchmark::State& state)
+{
+    const bool stereo = state.range (1) != 0;
+    EmptyChainStage stage;
+    stage.setSampleRate (48000.0f);
+    stage.setFactorIndex ((int) state.range (0));
+    stage.loadCoefficients();
+    const auto inLeft = seededNoise (5), inRight = seededNoise (6);
+    auto left = inLeft, right = inRight;
+    for (auto _ : state)
+    {
+        left = inLeft;
+        right = inRight;
+        if (stereo)
+            stage.processBlockStereo (left.data(), right.data(), blockSize);
+        else
+            stage.processBlockMono (left.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
 void prepare (amps_test::FakeAmpModel& model, float rate)
@@ -103,6 +197,8 @@ void BM_Shell (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (BM_OversamplingFiltersDirect)->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 } });
+BENCHMARK (BM_EmptyChainStage)->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 } });
 BENCHMARK (BM_StagesDirect)->Arg (0)->Arg (1);
 BENCHMARK (BM_Shell)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } });
 BENCHMARK_MAIN();

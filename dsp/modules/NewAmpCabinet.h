@@ -25,8 +25,9 @@ namespace dsp
 
     Threads. `setParameter` and `parameterChanged` may run on any thread, the audio thread included
     (VST3 automation): they store relaxed atomics and at most raise the rebuild request, which never
-    blocks. The rebuild (set copies, blends, resampling, 28 segment FFTs: about a millisecond) runs
-    only as the rebuild job: on the processor's worker, or synchronously on a control thread through
+    blocks. The rebuild (set copies, blends, resampling, 28 segment FFTs; measured 0.25 ms at
+    44.1/48 kHz, 0.06 ms at 96 kHz where nothing is resampled, 0.32 ms at 192 kHz) runs only as the
+    rebuild job: on the processor's worker, or synchronously on a control thread through
     `runPendingRebuild` and `activate`. Builds are serialised by `buildMutex`, which the audio thread
     never takes; the finished response is published to the audio thread by the convolver's pointer
     swap and takes effect at the start of its next block. */

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -11,10 +13,19 @@
 // The cabinet in stereo at the processor's default microphone setting, against the bare
 // zero-latency convolver on the same response (the module's own share is the difference).
 // Arguments: host rate in Hz, block size. Counters: CPU time per second of audio (as a share,
-// mean over all blocks) and the worst single block as a share of its real-time budget.
+// mean over all blocks) and the worst single block as a share of its real-time budget. Blocks are
+// timed with the thread's CPU clock, so that preemption on a loaded machine does not count as the
+// block's own cost (worst_wall_share gives the wall-clock figure beside it).
 namespace
 {
 constexpr int signalBlocks = 64; // the input cycles through this many seeded blocks
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
 
 std::vector<float> seededNoise (int length, unsigned seed)
 {
@@ -46,19 +57,31 @@ void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& pr
     const auto inLeft = seededNoise (blockSize * signalBlocks, 1);
     const auto inRight = seededNoise (blockSize * signalBlocks, 2);
     std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
-    double worstSeconds = 0.0, totalSeconds = 0.0;
+    // Warm up first (one second of audio): page faults and cold caches of a fresh module are not
+    // the cost of a block in a running host.
+    for (int i = 0; i < (int) rate / blockSize; ++i)
+        process (left.data(), right.data(), blockSize);
+
+    double worstSeconds = 0.0, worstWallSeconds = 0.0, totalSeconds = 0.0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve (1 << 22);
     int block = 0;
     for (auto _ : state)
     {
         const size_t offset = (size_t) (block % signalBlocks) * (size_t) blockSize;
         std::copy_n (inLeft.begin() + (long) offset, blockSize, left.begin());
         std::copy_n (inRight.begin() + (long) offset, blockSize, right.begin());
-        const auto start = std::chrono::steady_clock::now();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         process (left.data(), right.data(), blockSize);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double seconds = threadCpuSeconds() - cpuStart;
+        const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
         worstSeconds = std::max (worstSeconds, seconds);
+        if (blockTimes.size() < blockTimes.capacity())
+            blockTimes.push_back (seconds);
+        worstWallSeconds = std::max (worstWallSeconds, wall);
         totalSeconds += seconds;
         ++block;
     }
@@ -66,6 +89,15 @@ void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& pr
     state.counters["cpu_per_audio_s"] = totalSeconds / (block * blockSeconds);
     state.counters["worst_block_share"] = worstSeconds / blockSeconds;
     state.counters["worst_block_us"] = worstSeconds * 1.0e6;
+    if (! blockTimes.empty())
+    {
+        // The 99.9th percentile separates the engines' own worst block (the long FFT) from rare
+        // disturbances by the rest of the machine.
+        auto p999 = blockTimes.begin() + (long) (0.999 * (double) (blockTimes.size() - 1));
+        std::nth_element (blockTimes.begin(), p999, blockTimes.end());
+        state.counters["p999_block_share"] = *p999 / blockSeconds;
+    }
+    state.counters["worst_wall_share"] = worstWallSeconds / blockSeconds;
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 

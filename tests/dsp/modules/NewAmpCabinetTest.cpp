@@ -598,6 +598,38 @@ TEST (NewAmpCabinet, WorkerRebuildsWhileAudioRunsAndTheLastChoiceArrives)
     EXPECT_NEAR (x[10], 0.2f * reference.response (0)[10], 1e-7);
 }
 
+// Across every rate family: silence stays silence, and a NaN at the input washes out once the
+// response length has passed (nothing in the module keeps it).
+class CabinetRateSweepTest : public ::testing::TestWithParam<RateCase>
+{
+};
+
+TEST_P (CabinetRateSweepTest, SilenceStaysSilentAndNaNInputRecovers)
+{
+    CabinetFixture f (GetParam().rate, 512);
+    f.change (StereoOn, 1.0f);
+    std::vector<float> left (2048, 0.0f), right (2048, 0.0f);
+    process (f.cabinet, left, &right, 512);
+    EXPECT_TRUE (allZero (left) && allZero (right));
+
+    left.assign (512, 0.0f);
+    left[100] = std::nanf ("");
+    right = left;
+    process (f.cabinet, left, &right, 512);
+    left.assign (3 * arrayLength, 0.0f);
+    right = left;
+    process (f.cabinet, left, &right, 512);
+    const std::vector<float> lastLeft (left.end() - 512, left.end()), lastRight (right.end() - 512, right.end());
+    EXPECT_TRUE (allZero (lastLeft) && allZero (lastRight));
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, CabinetRateSweepTest,
+                          ::testing::Values (RateCase { "At44100", 44100.0f }, RateCase { "At48000", 48000.0f },
+                                             RateCase { "At88200", 88200.0f }, RateCase { "At96000", 96000.0f },
+                                             RateCase { "At176400", 176400.0f }, RateCase { "At192000", 192000.0f },
+                                             RateCase { "At352800", 352800.0f }, RateCase { "At384000", 384000.0f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
 // The embedded data through the whole module: at its defaults the gain at 1 kHz lands near unity.
 class CabinetLevelTest : public ::testing::TestWithParam<RateCase>
 {

@@ -23,7 +23,7 @@ namespace dsp
     lower rate than the weights makes the state recursion grow until the state pins at saturation
     and the output collapses; one solved for a higher rate makes it leak and takes the bass away.
     The exact-rate table lives in a buffer allocated by the constructor and is refilled by
-    `update` (2048 closed-form solves, about 12 us, no allocation).
+    `update` (2048 closed-form solves, about 15 us, no allocation).
 
     Threads: constructed on the control thread (which also builds the shared tables on first
     use); `setFactorIndex`, `update`, `clearState` and processing run on the audio thread,

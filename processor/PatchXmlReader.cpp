@@ -23,12 +23,15 @@ juce::String propertyOf (const juce::XmlElement& element)
     return readAttribute (element, patch::propertyAttr, 0, valueNames);
 }
 
-/** The slot or side an element names; its position among its kind where it names none. */
+/** The slot or side an element names; its position among its kind where it names none; -1
+    (skipped) for a name that is no number. */
 int indexOf (const juce::XmlElement& element, const char* name, int attributePosition,
              std::initializer_list<const char*> knownNames, int elementPosition)
 {
     const auto text = readAttribute (element, name, attributePosition, knownNames);
-    return text.isEmpty() ? elementPosition : parseIndexText (text);
+    if (text.isEmpty())
+        return elementPosition;
+    return text.containsAnyOf ("0123456789") ? parseIndexText (text) : -1;
 }
 
 int readClamped (const juce::XmlElement& element, const char* name, int position,

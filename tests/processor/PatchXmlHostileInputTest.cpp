@@ -224,6 +224,14 @@ const HostileCase hostileCases[] = {
           EXPECT_EQ (r.getState().getPrograms().slot (7).activeChannel.load(), 1);
           expectSettingsEqual (sideOf (r, 7, 1), sideOf (s, 7, 1));
       } },
+    { "presetIndexNotANumber", edited ([] (Xml& x) { presetElement (x, 3).setAttribute ("preset", "three"); }),
+      Outcome::Checked,
+      [] (const FakeProcessor& r, const FakeProcessor&) {
+          // Skipped: slot 3 keeps what it had, slot 0 is not overwritten with slot 3's data.
+          EXPECT_EQ (storedValue (r, 3, 0, param::ampGain), 0.3f);
+          EXPECT_EQ (r.getState().getPrograms().slot (3).presetPath[0], "Previous.pvsp");
+          EXPECT_EQ (storedValue (r, 0, 0, param::onBypass), 1.0f);
+      } },
     { "presetsInAnotherOrder",
       edited ([] (Xml& x) {
           auto& properties = *x.getChildByName ("Properties");

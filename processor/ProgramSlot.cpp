@@ -52,6 +52,14 @@ juce::String ProgramBank::getProgramName (int index) const
     return programNameFromPresetPath (s.presetPath[(std::size_t) ProgramSlot::activeSideOf (s.activeChannel.load())]);
 }
 
+juce::File defaultPresetRoot()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Pravok")
+        .getChildFile ("Presets")
+        .getChildFile ("BrumvaleVistrel");
+}
+
 juce::String programNameFromPresetPath (const juce::String& storedPath)
 {
     const auto relative = normaliseStoredPath (storedPath);

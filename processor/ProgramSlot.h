@@ -78,6 +78,10 @@ private:
     dsp::RelaxedValue<int> currentProgram { 0 };
 };
 
+/** The folder that stored preset paths are relative to: Documents, "Pravok", "Presets",
+    "BrumvaleVistrel". Callers that must run in a test HOME take the root as an argument instead. */
+juce::File defaultPresetRoot();
+
 /** The name a stored preset path gives its program: the last component without its extension. */
 juce::String programNameFromPresetPath (const juce::String& storedPath);
 } // namespace processor

@@ -26,11 +26,6 @@ struct OversamplingHistory
         y.fill (0.0);
         position = 0;
     }
-
-    /** x[n - k] for k = 0..14, once the current input is in. */
-    double input (int k) const noexcept { return x[position + k]; }
-    /** y[n - k] for k = 1..14 (k = 0 once the current output is in). */
-    double output (int k) const noexcept { return y[position + k]; }
 };
 
 /** The 14th-order low-pass of one oversampling factor in direct form I, in double precision

@@ -1,0 +1,306 @@
+#include "amps/mzk60/MZK60FilterStages.h"
+#include "tests/support/AnalogResponse.h"
+#include "tests/support/NodalSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace amps;
+using test_support::NodalNetwork;
+
+template <size_t n>
+std::vector<double> toVector (const std::array<double, n>& a)
+{
+    return std::vector<double> (a.begin(), a.end());
+}
+
+/** Each coefficient within rel of the expected one (zero expected: exactly zero). */
+void expectCoefficients (const std::vector<double>& got, const std::vector<double>& expected, double rel,
+                         const char* what)
+{
+    ASSERT_EQ (got.size(), expected.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        if (expected[i] == 0.0)
+            EXPECT_EQ (got[i], 0.0) << what << "[" << i << "]";
+        else
+            EXPECT_NEAR (got[i], expected[i], rel * std::abs (expected[i])) << what << "[" << i << "]";
+    }
+}
+
+// The audio-taper law as the stages use it, written out here: the power rounded to single
+// precision, then 1 subtracted and scaled by 1/80 in single precision.
+double audioLaw (float v) { return (double) (((float) std::pow (81.0, (double) v) - 1.0f) * 0.0125f); }
+
+//==================================================================================================
+// The values the stages are known to give at the corners of their controls.
+
+TEST (MZK60FilterStages, GainAtHalfGivesTheQuotedPrototypes)
+{
+    // audioTaper (0.5) = 0.1: a = 25 kΩ, a' = 225 kΩ; the single-precision law moves the eighth digit.
+    const auto ch1 = MZK60Ch1GainStage::prototype (0.5f);
+    expectCoefficients (toVector (ch1.den), { 720000.0, 563.3875, 0.0012425625 }, 1e-7, "ch1 den");
+    expectCoefficients (toVector (ch1.num), { 0.0, 55.225, 0.0012425625 }, 1e-7, "ch1 num");
+
+    const auto ch2 = MZK60Ch2GainStage::prototype (0.5f);
+    expectCoefficients (toVector (ch2.den), { 720000.0, 258.5 }, 1e-12, "ch2 den");
+    expectCoefficients (toVector (ch2.num), { 0.0, 25.85 }, 1e-7, "ch2 num");
+}
+
+TEST (MZK60FilterStages, MasterFullyUpIsUnityAtHighFrequencies)
+{
+    const auto p = MZK60MasterStage::prototype (1.0f);
+    expectCoefficients (toVector (p.den), { 1.0, 0.21, 0.001 }, 1e-12, "den");
+    expectCoefficients (toVector (p.num), { 0.0, 0.0, 0.001 }, 1e-12, "num");
+    EXPECT_NEAR (std::abs (test_support::analogResponse (toVector (p.den), toVector (p.num), 2.0 * M_PI * 1e6)), 1.0, 1e-3);
+}
+
+TEST (MZK60FilterStages, ToneStackAllDownPassesNothing)
+{
+    const auto ch1 = MZK60Ch1ToneStackStage::prototype (0.0f, 0.0f, 0.0f);
+    expectCoefficients (toVector (ch1.den), { 1.0, 0.0040415, 1.5015e-7, 0.0 }, 1e-12, "ch1 den");
+    expectCoefficients (toVector (ch1.num), { 0.0, 0.0, 0.0, 0.0 }, 0.0, "ch1 num");
+    const auto ch2 = MZK60Ch2ToneStackStage::prototype (0.0f, 0.0f, 0.0f);
+    expectCoefficients (toVector (ch2.num), { 0.0, 0.0, 0.0, 0.0 }, 0.0, "ch2 num");
+}
+
+TEST (MZK60FilterStages, GainAndMasterAtZeroHaveNoNumerator)
+{
+    expectCoefficients (toVector (MZK60Ch1GainStage::prototype (0.0f).num), { 0.0, 0.0, 0.0 }, 0.0, "ch1 gain");
+    expectCoefficients (toVector (MZK60Ch2GainStage::prototype (0.0f).num), { 0.0, 0.0 }, 0.0, "ch2 gain");
+    expectCoefficients (toVector (MZK60MasterStage::prototype (0.0f).num), { 0.0, 0.0, 0.0 }, 0.0, "master");
+}
+
+//==================================================================================================
+// The tone stacks against their polynomials expanded in the control values.
+
+struct ExpansionCase
+{
+    const char* name;
+    int channel;
+    float low, mid, high;
+};
+
+class MZK60ToneStackExpansion : public ::testing::TestWithParam<ExpansionCase>
+{
+};
+
+TEST_P (MZK60ToneStackExpansion, MatchesTheExpandedPolynomial)
+{
+    const auto& c = GetParam();
+    const double L = audioLaw (c.low), M = (double) c.mid, H = (double) c.high;
+    std::vector<double> den, num;
+    AnalogPrototype<3> p;
+    if (c.channel == 1)
+    {
+        den = { 1.0, 0.0040415 + 0.00110375 * M + 0.0055375 * L,
+                1.5015e-7 + 5.6265e-8 * M + 1.13674e-5 * L + 3.045625e-6 * M * L,
+                4.129125e-10 * L + 1.5472875e-10 * M * L };
+        num = { 0.0, 0.00110375 * M + 3.75e-5 * H + 0.0055375 * L,
+                5.6265e-8 * M + 1.5015e-7 * H + 3.564e-7 * L + 3.045625e-6 * M * L,
+                1.5472875e-10 * M * L + 4.129125e-10 * H * L };
+        p = MZK60Ch1ToneStackStage::prototype (c.low, c.mid, c.high);
+    }
+    else
+    {
+        den = { 1.0, 0.0030545 + 0.00110625 * M + 0.0055625 * L,
+                1.87e-7 + 8.745e-8 * M + 8.75875e-6 * L + 3.059375e-6 * M * L,
+                5.1425e-10 * L + 2.404875e-10 * M * L };
+        num = { 0.0, 0.00110625 * M + 6.25e-5 * H + 0.0055625 * L,
+                8.745e-8 * M + 1.87e-7 * H + 5.3075e-7 * L + 3.059375e-6 * M * L,
+                2.404875e-10 * M * L + 5.1425e-10 * H * L };
+        p = MZK60Ch2ToneStackStage::prototype (c.low, c.mid, c.high);
+    }
+    expectCoefficients (toVector (p.den), den, 1e-12, "den");
+    expectCoefficients (toVector (p.num), num, 1e-12, "num");
+}
+
+INSTANTIATE_TEST_SUITE_P (Knobs, MZK60ToneStackExpansion,
+                          ::testing::Values (ExpansionCase { "Ch1Defaults", 1, 0.5f, 0.5f, 0.5f },
+                                             ExpansionCase { "Ch1BassUpMidDown", 1, 1.0f, 0.0f, 0.3f },
+                                             ExpansionCase { "Ch1Scooped", 1, 0.8f, 0.1f, 0.9f },
+                                             ExpansionCase { "Ch1AllUp", 1, 1.0f, 1.0f, 1.0f },
+                                             ExpansionCase { "Ch2Defaults", 2, 0.5f, 0.5f, 0.5f },
+                                             ExpansionCase { "Ch2TrebleOnly", 2, 0.0f, 0.0f, 1.0f },
+                                             ExpansionCase { "Ch2Mixed", 2, 0.27f, 0.73f, 0.61f },
+                                             ExpansionCase { "Ch2AllUp", 2, 1.0f, 1.0f, 1.0f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==================================================================================================
+// Every prototype against a nodal analysis of the network it stands for.
+
+struct Evaluated
+{
+    std::vector<double> den, num;
+    NodalNetwork network;
+    int output;
+};
+
+// Nodes of the networks (0 ground, 1 input).
+enum Node : int
+{
+    n2 = 2,
+    n3,
+    n4,
+    n5,
+    n6
+};
+
+/** Coupling cap to the pot top (n2), grid-leak R1 from there to ground, the pot's upper leg to the
+    wiper (n3, the output), the lower leg to ground, and, in channel 1, a bright cap across the
+    upper leg. */
+NodalNetwork gainNetwork (double couplingFarads, double brightFarads, float gain)
+{
+    const double a = 250e3 * audioLaw (gain), ap = 250e3 - a;
+    NodalNetwork net;
+    net.capacitor (NodalNetwork::input, n2, couplingFarads);
+    net.resistor (n2, NodalNetwork::ground, 470e3);
+    net.resistor (n2, n3, ap);
+    net.resistor (n3, NodalNetwork::ground, a);
+    if (brightFarads > 0.0)
+        net.capacitor (n2, n3, brightFarads);
+    return net;
+}
+
+/** Input cap to the pot top (n2), wiper n3, then a cap to the output n4 loaded by R to ground. */
+NodalNetwork masterNetwork (float master)
+{
+    const double a = 1e6 * audioLaw (master), ap = 1e6 - a;
+    NodalNetwork net;
+    net.capacitor (NodalNetwork::input, n2, 100e-9);
+    net.resistor (n2, n3, ap);
+    net.resistor (n3, NodalNetwork::ground, a);
+    net.capacitor (n3, n4, 100e-9);
+    net.resistor (n4, NodalNetwork::ground, 100e3);
+    return net;
+}
+
+/** Nodes: A = n2, wiper (output) = n3, B = n4, X = n5, D = n6. */
+NodalNetwork toneStackNetwork (double c1, double r4, float low, float mid, float high)
+{
+    const double t = 250e3 * (double) high, tp = 250e3 - t;
+    const double b = 250e3 * audioLaw (low), m = 25e3 * (double) mid;
+    NodalNetwork net;
+    net.capacitor (NodalNetwork::input, n2, c1);
+    net.resistor (n2, n3, tp);
+    net.resistor (n3, n4, t);
+    net.resistor (n4, n5, b);
+    net.resistor (n5, NodalNetwork::ground, m);
+    net.resistor (NodalNetwork::input, n6, r4);
+    net.capacitor (n6, n4, 22e-9);
+    net.capacitor (n6, n5, 22e-9);
+    return net;
+}
+
+struct NodalCase
+{
+    const char* name;
+    std::function<Evaluated (float, float, float)> build; // (first, second, third knob)
+};
+
+class MZK60PrototypeNodal : public ::testing::TestWithParam<NodalCase>
+{
+};
+
+TEST_P (MZK60PrototypeNodal, AgreesWithTheNetworkAtRandomSettings)
+{
+    std::mt19937 random (20261221);
+    std::uniform_real_distribution<float> knob (0.02f, 0.98f); // keeps every leg above 0 Ω
+    const double frequencies[] = { 5.0, 40.0, 220.0, 1000.0, 3300.0, 9000.0, 20000.0, 60000.0 };
+
+    for (int setting = 0; setting < 8; ++setting)
+    {
+        const float k1 = knob (random), k2 = knob (random), k3 = knob (random);
+        const auto e = GetParam().build (k1, k2, k3);
+        for (double f : frequencies)
+        {
+            const double w = 2.0 * M_PI * f;
+            const auto expected = e.network.response (e.output, w);
+            const auto got = test_support::analogResponse (e.den, e.num, w);
+            EXPECT_LT (std::abs (got - expected) / std::abs (expected), 1e-9)
+                << "knobs " << k1 << ", " << k2 << ", " << k3 << " at " << f << " Hz";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Stages, MZK60PrototypeNodal,
+    ::testing::Values (
+        NodalCase { "Ch1Gain",
+                    [] (float g, float, float) {
+                        const auto p = MZK60Ch1GainStage::prototype (g);
+                        return Evaluated { toVector (p.den), toVector (p.num), gainNetwork (4.7e-9, 100e-12, g), n3 };
+                    } },
+        NodalCase { "Ch2Gain",
+                    [] (float g, float, float) {
+                        const auto p = MZK60Ch2GainStage::prototype (g);
+                        return Evaluated { toVector (p.den), toVector (p.num), gainNetwork (2.2e-9, 0.0, g), n3 };
+                    } },
+        NodalCase { "Master",
+                    [] (float v, float, float) {
+                        const auto p = MZK60MasterStage::prototype (v);
+                        return Evaluated { toVector (p.den), toVector (p.num), masterNetwork (v), n4 };
+                    } },
+        NodalCase { "Ch1ToneStack",
+                    [] (float l, float m, float h) {
+                        const auto p = MZK60Ch1ToneStackStage::prototype (l, m, h);
+                        return Evaluated { toVector (p.den), toVector (p.num), toneStackNetwork (150e-12, 91e3, l, m, h), n3 };
+                    } },
+        NodalCase { "Ch2ToneStack",
+                    [] (float l, float m, float h) {
+                        const auto p = MZK60Ch2ToneStackStage::prototype (l, m, h);
+                        return Evaluated { toVector (p.den), toVector (p.num), toneStackNetwork (250e-12, 68e3, l, m, h), n3 };
+                    } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==================================================================================================
+// The stages hand their prototypes to the section: the digital targets are its bilinear transform.
+
+template <typename Stage, typename Prototype>
+void expectTargetsFollow (Stage& stage, const Prototype& p, double rate)
+{
+    stage.setSampleRate ((float) rate);
+    stage.update();
+    const auto den = toVector (p.den), num = toVector (p.num);
+    for (double f : { 50.0, 500.0, 5000.0 })
+    {
+        const auto expected = test_support::analogResponse (den, num, test_support::prewarpedOmega (f, rate));
+        const auto got = test_support::digitalResponse (stage.getTargetB(), stage.getTargetA(), f, rate);
+        EXPECT_LT (std::abs (got - expected), 1e-9 * std::abs (expected) + 1e-12) << f << " Hz";
+    }
+}
+
+TEST (MZK60FilterStages, UpdateHandsTheStoredKnobsToTheSection)
+{
+    MZK60Ch1GainStage ch1Gain;
+    ch1Gain.setValue (0.7f);
+    expectTargetsFollow (ch1Gain, MZK60Ch1GainStage::prototype (0.7f), 96000.0);
+
+    MZK60Ch2GainStage ch2Gain;
+    ch2Gain.setValue (0.3f);
+    expectTargetsFollow (ch2Gain, MZK60Ch2GainStage::prototype (0.3f), 48000.0);
+
+    MZK60MasterStage master;
+    master.setValue (0.6f);
+    expectTargetsFollow (master, MZK60MasterStage::prototype (0.6f), 44100.0);
+
+    MZK60Ch1ToneStackStage ch1Tone;
+    ch1Tone.setLow (0.2f);
+    ch1Tone.setMid (0.9f);
+    ch1Tone.setHigh (0.4f);
+    expectTargetsFollow (ch1Tone, MZK60Ch1ToneStackStage::prototype (0.2f, 0.9f, 0.4f), 192000.0);
+
+    MZK60Ch2ToneStackStage ch2Tone;
+    ch2Tone.setLow (0.8f);
+    ch2Tone.setMid (0.1f);
+    ch2Tone.setHigh (0.6f);
+    expectTargetsFollow (ch2Tone, MZK60Ch2ToneStackStage::prototype (0.8f, 0.1f, 0.6f), 48000.0);
+}
+} // namespace

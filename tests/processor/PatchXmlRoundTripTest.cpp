@@ -37,6 +37,10 @@ TEST (FullState, RoundTripIsByteIdenticalAndRestoresEverything)
     EXPECT_EQ (programs.slot (7).channel[1].texts[0], juce::String::fromUTF8 ("/irs/caf\xc3\xa9 & <R>.wav"));
 
     // The live parameters carry program 7, side B.
+    for (int k = 0; k < numParameters; ++k)
+        EXPECT_NEAR (static_cast<juce::AudioProcessorParameter&> (restored.parameter (k)).getValue(),
+                     source.getState().getPrograms().slot (7).channel[1].values[(std::size_t) k].load(), 1e-6f)
+            << parameterSpecs()[(std::size_t) k].name;
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (restored.parameter (param::ampType)).getIndex(), 0);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (restored.parameter (param::cabTypeB)).getIndex(), 4);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (restored.parameter (param::oversampling)).getIndex(), 3);

@@ -177,7 +177,8 @@ void AmpModelShell::update()
         oldChannelGain = 1.0f;
         newChannelGain = 0.0f;
         switchWarmingUp = false;
-        channelFadeActive = isChannel (soundingChannel);
+        // Never a crossfade from a channel to itself: it would run the same stages twice.
+        channelFadeActive = isChannel (soundingChannel) && soundingChannel != currentChannel;
         if (! channelFadeActive)
             soundingChannel = currentChannel;
     }
@@ -339,7 +340,7 @@ void AmpModelShell::switchChannel() noexcept
         std::swap (oldChannelGain, newChannelGain);
         return;
     }
-    if (switchWarmingUp && requested == soundingChannel)
+    if (! channelFadeActive && requested == soundingChannel)
     {
         // Back before the new channel's warm-up has finished: the switch is dropped, and the
         // channel that was being warmed up is simply not used.

@@ -356,6 +356,19 @@ TEST_F (ShellTest, SwitchBackBeforeTheWarmUpIsDoneKeepsTheOldChannel)
     EXPECT_EQ (model.getCurrentChannel(), 0);
 }
 
+TEST_F (ShellTest, UpdateTakesTheStoredValuesOverAndFadesInFromSilence)
+{
+    prepare (48000.0f);
+    renderConstant (blockSize);
+    model.setParameter (AmpModelShell::channelIndex, 1.0f); // stored only: no parameterChanged
+    model.update();
+    const auto y = renderConstant (12000 + 2048 + 2 * blockSize);
+    EXPECT_EQ (y[0], 0.0f);
+    EXPECT_LT (y[2000], 1.0f);
+    EXPECT_EQ (y.back(), FakeAmpModel::channel2Gain);
+    EXPECT_EQ (model.preamp (1).reinitialiseCount, 1);
+}
+
 TEST_F (ShellTest, KnobChangesRecomputeOnlyTheCurrentChannel)
 {
     prepare (48000.0f);

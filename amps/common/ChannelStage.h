@@ -60,27 +60,16 @@ public:
     void processBlockMono (float* samples, int numSamples) final
     {
         self().startRamps();
-        switch (currentIndex)
-        {
-            case 0: runMono<1> (samples, numSamples); break;
-            case 1: runMono<2> (samples, numSamples); break;
-            case 2: runMono<4> (samples, numSamples); break;
-            case 3: runMono<8> (samples, numSamples); break;
-            default: break; // no such factor: the block is left as it is
-        }
+        if (hasValidFactor())
+            runMono (samples, numSamples, getCurrentFactor());
+        // otherwise no such factor: the block is left as it is
     }
 
     void processBlockStereo (float* left, float* right, int numSamples) final
     {
         self().startRamps();
-        switch (currentIndex)
-        {
-            case 0: runStereo<1> (left, right, numSamples); break;
-            case 1: runStereo<2> (left, right, numSamples); break;
-            case 2: runStereo<4> (left, right, numSamples); break;
-            case 3: runStereo<8> (left, right, numSamples); break;
-            default: break;
-        }
+        if (hasValidFactor())
+            runStereo (left, right, numSamples, getCurrentFactor());
     }
 
     /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
@@ -112,13 +101,16 @@ public:
         outputs stay in them, unscaled and in double; L - 1 frames of zeros follow. */
     void processWarmUpFrame (double& left, double& right) noexcept
     {
-        switch (currentIndex)
+        if (! hasValidFactor())
+            return;
+        const int factor = getCurrentFactor();
+        left *= (double) factor;
+        right *= (double) factor;
+        processFrameStereo (left, right);
+        for (int k = 1; k < factor; ++k)
         {
-            case 0: warmUp<1> (left, right); break;
-            case 1: warmUp<2> (left, right); break;
-            case 2: warmUp<4> (left, right); break;
-            case 3: warmUp<8> (left, right); break;
-            default: break;
+            double zeroLeft = 0.0, zeroRight = 0.0;
+            processFrameStereo (zeroLeft, zeroRight);
         }
     }
 
@@ -176,8 +168,12 @@ private:
             return (float) x;
     }
 
-    template <int factor>
-    void runMono (float* __restrict samples, int numSamples) noexcept
+    bool hasValidFactor() const noexcept { return currentIndex >= 0 && currentIndex <= maxFactorIndex; }
+
+    // The factor is a run-time value on purpose: with it known at compile time the compiler
+    // unrolled the zero frames, a copy of the whole inlined chain each, and 4x ran at half the
+    // speed of 2x and 8x per frame (AmpFrameworkBench, empty chain).
+    void runMono (float* __restrict samples, int numSamples, int factor) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
         {
@@ -192,8 +188,7 @@ private:
         }
     }
 
-    template <int factor>
-    void runStereo (float* __restrict left, float* __restrict right, int numSamples) noexcept
+    void runStereo (float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
         {
@@ -206,19 +201,6 @@ private:
                 double zeroLeft = 0.0, zeroRight = 0.0;
                 processFrameStereo (zeroLeft, zeroRight);
             }
-        }
-    }
-
-    template <int factor>
-    void warmUp (double& left, double& right) noexcept
-    {
-        left *= (double) factor;
-        right *= (double) factor;
-        processFrameStereo (left, right);
-        for (int k = 1; k < factor; ++k)
-        {
-            double zeroLeft = 0.0, zeroRight = 0.0;
-            processFrameStereo (zeroLeft, zeroRight);
         }
     }
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,39 @@ TEST (WavFileReader, LargeStereoFileAcrossReadPiecesKeepsOrder)
     {
         EXPECT_EQ (reader.getSample (2 * i), (i % 30000) / 32767.0);
         EXPECT_EQ (reader.getSample (2 * i + 1), -(i % 30000) / 32768.0);
+    }
+}
+
+// Seeded damage to a file with several chunks: cut at every length, random bytes overwritten.
+// Whatever is accepted must describe at most the frames the bytes can hold, with finite samples.
+TEST (WavFileReader, DamagedFilesNeverReadPastTheirBytes)
+{
+    const auto good = WavBuilder()
+                          .chunk ("LIST", listChunkBody ("data and more data"))
+                          .chunk ("fmt ", WavBuilder::extensibleBody (WavBuilder::pcm, 2, 48000, 24))
+                          .chunk ("odd ", Bytes { 9 })
+                          .data (test_support::pcm24Bytes ({ 1, -1, 0x7FFFFF, -0x800000, 5, 6, 7, 8 }))
+                          .build();
+    auto check = [] (const Bytes& bytes) {
+        dsp::WavFileReader reader;
+        juce::MemoryInputStream stream (bytes.data(), bytes.size(), false);
+        if (! reader.load (stream))
+            return;
+        ASSERT_LE ((size_t) reader.getNumSamples() * 2, bytes.size());
+        for (int i = 0; i < reader.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (reader.getSample (i)));
+    };
+    for (size_t cut = 0; cut <= good.size(); ++cut)
+        check (Bytes (good.begin(), good.begin() + (long) cut));
+
+    std::mt19937 rng (99u);
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        auto bytes = good;
+        const int flips = 1 + (int) (rng() % 4);
+        for (int k = 0; k < flips; ++k)
+            bytes[rng() % bytes.size()] = (std::uint8_t) rng();
+        check (bytes);
     }
 }
 

@@ -51,16 +51,23 @@ void AmpModelShell::shutDownStageWork()
 
 void AmpModelShell::setWorker (dsp::Worker* newWorker)
 {
-    if (worker == newWorker)
+    auto* previous = worker.load();
+    if (previous == newWorker)
         return;
-    if (worker != nullptr)
-        worker->remove (stageJob);
-    worker = newWorker;
-    if (worker != nullptr)
-        worker->add (stageJob);
+    if (previous != nullptr)
+        previous->remove (stageJob);
+    worker.store (newWorker);
+    if (newWorker != nullptr)
+        newWorker->add (stageJob);
 }
 
-void AmpModelShell::timerCallback() { dsp::Worker::runIfRequested (stageJob); }
+void AmpModelShell::timerCallback()
+{
+    // With a worker attached the timer leaves the work to it: taking the job here would make the
+    // message thread wait for a warm-up the worker is running.
+    if (worker.load() == nullptr)
+        dsp::Worker::runIfRequested (stageJob);
+}
 
 //==================================================================================================
 // Life cycle [control thread, processing suspended]

@@ -87,9 +87,10 @@ public:
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 
-    /** [message thread] Runs stage work that no worker has taken. The timer is started at
-        construction when a message manager exists and runs until the model is destroyed; without
-        one (tests, tools) the owner calls this itself or attaches a worker. */
+    /** [message thread] Runs the requested stage work when no worker is attached. The timer is
+        started at construction when a message manager exists and runs until the model is
+        destroyed (on the message thread, as every juce::Timer); without one (tests, tools) the
+        owner calls this itself or attaches a worker. */
     void timerCallback() override;
 
     /** [control thread] Runs the model's heavy operations on this worker from now on (nullptr:
@@ -232,6 +233,6 @@ private:
 
     StageWorkSlot slot;
     StageJob stageJob { *this };
-    dsp::Worker* worker = nullptr; // control thread
+    std::atomic<dsp::Worker*> worker { nullptr }; // set on the control thread, read by the timer
 };
 } // namespace amps

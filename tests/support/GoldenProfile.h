@@ -139,7 +139,9 @@ public:
         for (size_t i = 0; i < p.frameDb.size(); ++i)
         {
             if (frames->second[i] > -80.0 || p.frameDb[i] > -80.0)
+            {
                 EXPECT_NEAR (p.frameDb[i], frames->second[i], dbTolerance) << name << " frame " << i;
+            }
         }
         ASSERT_EQ (centroids->second.size(), p.centroidHz.size()) << name;
         for (size_t i = 0; i < p.centroidHz.size(); ++i)

@@ -68,6 +68,22 @@ TEST (MZK60, MasterOnChannelOneRecomputesOnlyChannelOnesMasterStage)
     EXPECT_EQ (rig.model.ch2PowerAmp.masterStage.getTargetB(), fullyUp.getTargetB());
 }
 
+TEST (MZK60, OversamplingGivesTheFiltersTheOversampledRateAndTheReadersTheFactor)
+{
+    Rig rig (48000.0f, 0, 3);
+    auto& pre = rig.model.ch1Preamp;
+    auto& power = rig.model.ch1PowerAmp;
+    for (float rate : { pre.gainStage.getSampleRate(), pre.toneStack.getSampleRate(), power.inputHighpass.getSampleRate(),
+                        power.masterStage.getSampleRate(), power.finalHighpass.getSampleRate() })
+        EXPECT_EQ (rate, 384000.0f);
+    // The readers and the transformer keep the host rate and derive the effective one themselves.
+    for (float rate : { pre.tubeReader1.getSampleRate(), pre.tubeReader2.getSampleRate(), power.vinVcReader.getSampleRate(),
+                        power.powerTube.getSampleRate(), power.transformer.getSampleRate() })
+        EXPECT_EQ (rate, 48000.0f);
+    EXPECT_EQ (pre.getCurrentFactor(), 8);
+    EXPECT_EQ (power.getCurrentFactor(), 8);
+}
+
 TEST (MZK60, KnobsOnTheCurrentChannelChangeTheSoundAndProcessingAllocatesNothing)
 {
     Rig rig (48000.0f, 0, 0);

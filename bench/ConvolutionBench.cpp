@@ -31,9 +31,13 @@
       the long engine's block falls (median over periods per phase, then the largest phase),
       in microseconds and as a share of the block's time budget at that rate.
     BM_ZitaConvolver/<rate>/<channels>/<block>: zita-convolver on the same response length and
-      host block (quantum = block, smallest partition max(64, block), largest 8192), its
-      partitions above the first run on its own threads; process CPU time is measured, so their
-      work is counted. Its latency is its smallest partition, not zero. */
+      host block, with one partition size equal to the block (quantum = smallest = largest
+      partition; zita's smallest partition is 64, so 32-sample blocks are not compared): all its
+      work runs in the calling thread, as ours does. Its latency is one block, not zero.
+      Zita's usual set-up with partitions growing to 8192 moves the larger ones to its own
+      threads; in a loop that runs faster than real time those threads fall behind and zita stops
+      convolving unless every call waits for them, and then the thread hand-off per block
+      dominates, so that form is not timed here. */
 
 namespace
 {
@@ -325,7 +329,7 @@ void BM_ZitaConvolver (benchmark::State& state)
     Convproc conv;
     const int minPart = std::max ((int) Convproc::MINPART, block);
     if (conv.configure ((uint32_t) channels, (uint32_t) channels, (uint32_t) length, (uint32_t) block,
-                        (uint32_t) minPart, Convproc::MAXPART, 0.0f)
+                        (uint32_t) minPart, (uint32_t) minPart, 0.0f)
         != 0)
     {
         state.SkipWithError ("configure failed");
@@ -366,7 +370,7 @@ const std::vector<std::vector<int64_t>> layoutArgs { { 48000, 96000 }, { 1, 2 },
 
 BENCHMARK (BM_BlockWork)->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 128, 256, 1024, 2048 } });
 BENCHMARK (BM_SplitLayout)->ArgsProduct (layoutArgs)->MeasureProcessCPUTime();
-BENCHMARK (BM_ZitaConvolver)->ArgsProduct (layoutArgs)->MeasureProcessCPUTime();
+BENCHMARK (BM_ZitaConvolver)->ArgsProduct ({ { 48000, 96000 }, { 1, 2 }, { 64, 512 } })->MeasureProcessCPUTime();
 BENCHMARK (BM_SplitLayoutWorstBlock)->ArgsProduct ({ { 48000, 96000 }, { 1, 2 }, { 32, 64 } })->Iterations (64000);
 
 BENCHMARK_MAIN();

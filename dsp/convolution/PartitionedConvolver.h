@@ -20,7 +20,15 @@
     no clearing or accumulation of slots. R must exceed the largest write offset (27 for P = 7).
 
     Two impulse-response channels, A and B, share one set of counters: the mono call uses A, the
-    stereo call A on the first and B on the second channel.
+    stereo call A on the first and B on the second channel. N and R are powers of two, N >= 8.
+
+    FFT and spectrum layout: FFTW's r2c/c2r through `RealFft`; each spectrum is converted once
+    per block to split runs of real and imaginary parts (`ConvolverSpectra`), so the P products
+    and the P-term sum are plain element-wise loops. One engine block (P = 7), measured in
+    bench/ConvolutionBench on a 2.6 GHz x86-64 with the SSE2 build, N = 128 / 1024 / 2048:
+    this engine 1.0 / 6.8 / 12.3 us; FFTW r2c with interleaved products 0.9 / 7.2 / 13.7 us;
+    FFTW's halfcomplex r2r (the packed N-float real layout) 1.3 / 14.4 / 30.2 us; FFTW's
+    split-array transforms 1.1 / 8.8 / 17.7 us; KissFFT 1.7 / 19.7 / 33.7 us.
 
     Threads: the constructor, `reset` and the load functions run off the audio thread; the
     process calls, `commitIr`, `useSpectra` and `copyStateAToB` on the audio thread. The spectra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "amps/common/AmpModel.h"
+#include "amps/mzsq/MZSQStages.h"
+
+namespace amps
+{
+/** Amplifier type "B": two channels of three-triode preamp with a four-knob tone stack and a
+    feedback power amp. "Master" is the tone stack's fourth knob in both channels and, in channel
+    2, also the master volume in front of the power tube.
+
+    The ten tube tables are the embedded constant data: the readers point straight into it. */
+class MZSQ : public AmpModel<MZSQCh1Preamp, MZSQCh1PowerAmp, MZSQCh2Preamp, MZSQCh2PowerAmp>
+{
+public:
+    MZSQ();
+
+protected:
+    void sendMaster (int channel, float value) override;
+    void updateMaster (int channel) override;
+};
+} // namespace amps

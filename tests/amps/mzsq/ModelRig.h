@@ -1,0 +1,366 @@
+#pragma once
+
+#include "amps/common/AmpModelShell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace amps_test
+{
+using Shell = amps::AmpModelShell;
+
+/** A model brought up as the processor does it (rate, block size, reset, stored values,
+    activate), offline so its heavy operations run inside the blocks that need them. */
+template <typename Model>
+struct ModelRig
+{
+    static constexpr int blockSize = 512;
+
+    ModelRig (float rate, int factorIndex, int channel, float gain = 0.5f) : sampleRate (rate)
+    {
+        model.setNonRealtime (true);
+        model.setSampleRate (rate);
+        model.setMaxBlockSize (blockSize, true);
+        model.reset();
+        model.setParameter (Shell::channelIndex, (float) channel);
+        model.setParameter (Shell::oversamplingIndex, (float) factorIndex / 3.0f);
+        model.setParameter (Shell::gainIndex, gain);
+        model.activate(); // applies the factor to the channel and warms it up
+    }
+
+    /** Mono, in blocks of blockSize. */
+    std::vector<float> render (std::vector<float> x)
+    {
+        for (size_t i = 0; i < x.size(); i += blockSize)
+            model.processBlockMono (x.data() + i, (int) std::min<size_t> (blockSize, x.size() - i));
+        return x;
+    }
+
+    void renderStereo (std::vector<float>& left, std::vector<float>& right)
+    {
+        for (size_t i = 0; i < left.size(); i += blockSize)
+            model.processBlockStereo (left.data() + i, right.data() + i, (int) std::min<size_t> (blockSize, left.size() - i));
+    }
+
+    float sampleRate;
+    Model model;
+};
+
+inline std::vector<float> sineWave (int length, double frequency, double rate, float amplitude)
+{
+    std::vector<float> x ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        x[(size_t) i] = amplitude * (float) std::sin (2.0 * M_PI * frequency * i / rate);
+    return x;
+}
+inline double rmsOf (const std::vector<float>& x, size_t begin, size_t end)
+{
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        sum += (double) x[i] * x[i];
+    return std::sqrt (sum / (double) (end - begin));
+}
+
+inline bool allFinite (const std::vector<float>& x)
+{
+    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+}
+
+/** Power per bin of an n-point DFT of x[begin ..] (bins 0 .. n/2), twiddles from one table. */
+inline std::vector<double> powerSpectrum (const std::vector<float>& x, size_t begin, int n, bool hann)
+{
+    std::vector<double> c ((size_t) n), s ((size_t) n), w ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        c[(size_t) i] = std::cos (2.0 * M_PI * i / n);
+        s[(size_t) i] = std::sin (2.0 * M_PI * i / n);
+        w[(size_t) i] = hann ? 0.5 - 0.5 * std::cos (2.0 * M_PI * i / n) : 1.0;
+    }
+    std::vector<double> power ((size_t) n / 2 + 1);
+    for (int k = 0; k <= n / 2; ++k)
+    {
+        double re = 0.0, im = 0.0;
+        size_t phase = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double v = w[(size_t) i] * x[begin + (size_t) i];
+            re += v * c[phase];
+            im -= v * s[phase];
+            phase += (size_t) k;
+            if (phase >= (size_t) n)
+                phase -= (size_t) n;
+        }
+        power[(size_t) k] = re * re + im * im;
+    }
+    return power;
+}
+
+/** Energy off the harmonics of a tone of `toneBin` (and off DC) in a rectangular-window spectrum
+    of an exact number of periods: everything the nonlinearity folded back below Nyquist. */
+inline double offHarmonicEnergy (const std::vector<double>& power, int toneBin)
+{
+    double sum = 0.0;
+    for (size_t k = 4; k < power.size(); ++k)
+    {
+        const int m = (int) k % toneBin;
+        if (m > 1 && m < toneBin - 1)
+            sum += power[k];
+    }
+    return sum;
+}
+
+/** A plucked string (Karplus-Strong: a seeded noise burst in a delay line of one period,
+    averaged and damped on every pass), the guitar-like input of the golden renders. */
+inline std::vector<float> pluckedString (int length, double sampleRate, double frequency, float peak)
+{
+    const int period = (int) std::lround (sampleRate / frequency);
+    std::vector<double> line ((size_t) period);
+    std::uint32_t state = 12345u;
+    for (auto& v : line)
+    {
+        state = state * 1664525u + 1013904223u;
+        v = (double) (state >> 8) / (double) (1u << 24) * 2.0 - 1.0;
+    }
+    std::vector<float> x ((size_t) length);
+    double maxAbs = 0.0;
+    std::vector<double> y ((size_t) length);
+    for (int i = 0; i < length; ++i)
+    {
+        const size_t at = (size_t) (i % period), next = (size_t) ((i + 1) % period);
+        y[(size_t) i] = line[at];
+        line[at] = 0.996 * 0.5 * (line[at] + line[next]);
+        maxAbs = std::max (maxAbs, std::abs (y[(size_t) i]));
+    }
+    for (int i = 0; i < length; ++i)
+        x[(size_t) i] = (float) (y[(size_t) i] / maxAbs * peak);
+    return x;
+}
+
+/** The sound of a render in a few numbers: RMS per 10 ms frame and the spectral centroid of
+    4096 Hann-windowed samples from 50 ms on. */
+struct Profile
+{
+    std::vector<double> frameRms;
+    double centroidHz = 0.0;
+};
+
+inline Profile profileOf (const std::vector<float>& y, double sampleRate)
+{
+    Profile p;
+    const size_t frame = (size_t) std::lround (sampleRate * 0.01);
+    for (size_t i = 0; i + frame <= y.size(); i += frame)
+        p.frameRms.push_back (rmsOf (y, i, i + frame));
+    const int n = 4096;
+    const auto power = powerSpectrum (y, (size_t) std::lround (sampleRate * 0.05), n, true);
+    double weighted = 0.0, total = 0.0;
+    for (size_t k = 1; k < power.size(); ++k)
+    {
+        const double magnitude = std::sqrt (power[k]);
+        weighted += magnitude * (double) k * sampleRate / n;
+        total += magnitude;
+    }
+    p.centroidHz = weighted / total;
+    return p;
+}
+
+/** Golden profiles live in a text file, one line per render: its name, the centroid, then the
+    frame RMS values. BV_UPDATE_GOLDEN=1 rewrites the line of every render that runs (a deliberate
+    change of the sound); otherwise the render must match within tolerance. */
+class GoldenFile
+{
+public:
+    explicit GoldenFile (std::string filePath) : path (std::move (filePath)) {}
+
+    void check (const std::string& name, const Profile& actual) const
+    {
+        if (const char* update = std::getenv ("BV_UPDATE_GOLDEN"); update != nullptr && std::string (update) == "1")
+        {
+            write (name, actual);
+            return;
+        }
+        Profile expected;
+        ASSERT_TRUE (read (name, expected)) << "no golden profile for " << name << " in " << path;
+        ASSERT_EQ (actual.frameRms.size(), expected.frameRms.size()) << name;
+        EXPECT_NEAR (actual.centroidHz, expected.centroidHz, 0.02 * expected.centroidHz) << name << " centroid";
+        for (size_t i = 0; i < expected.frameRms.size(); ++i)
+            EXPECT_NEAR (actual.frameRms[i], expected.frameRms[i], 0.02 * expected.frameRms[i] + 1e-6)
+                << name << " frame " << i;
+    }
+
+private:
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::ifstream in (path);
+        for (std::string line; std::getline (in, line);)
+            if (! line.empty())
+                result.push_back (line);
+        return result;
+    }
+
+    bool read (const std::string& name, Profile& p) const
+    {
+        for (const auto& line : lines())
+        {
+            std::istringstream fields (line);
+            std::string key;
+            fields >> key;
+            if (key != name)
+                continue;
+            fields >> p.centroidHz;
+            for (double v; fields >> v;)
+                p.frameRms.push_back (v);
+            return true;
+        }
+        return false;
+    }
+
+    void write (const std::string& name, const Profile& p) const
+    {
+        std::vector<std::string> kept;
+        for (const auto& line : lines())
+            if (line.compare (0, name.size() + 1, name + " ") != 0)
+                kept.push_back (line);
+        std::ostringstream row;
+        row.precision (9);
+        row << name << ' ' << p.centroidHz;
+        for (double v : p.frameRms)
+            row << ' ' << v;
+        kept.push_back (row.str());
+        std::sort (kept.begin(), kept.end());
+        std::ofstream out (path, std::ios::trunc);
+        for (const auto& line : kept)
+            out << line << '\n';
+    }
+
+    std::string path;
+};
+
+struct RateCase
+{
+    float rate;
+    int factorIndex;
+};
+
+inline std::string rateCaseName (const ::testing::TestParamInfo<RateCase>& info)
+{
+    return std::to_string ((int) info.param.rate) + "Hz_x" + std::to_string (1 << info.param.factorIndex);
+}
+
+inline std::vector<RateCase> everyRateAndFactor()
+{
+    std::vector<RateCase> cases;
+    for (float rate : { 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f, 352800.0f, 384000.0f })
+        for (int f = 0; f < 4; ++f)
+            cases.push_back ({ rate, f });
+    return cases;
+}
+
+/** Silence in: quiet after the warm-up. A -20 dBFS 220 Hz sine: finite, at a sensible level. */
+template <typename Model>
+void expectQuietAndSensible (const RateCase& c, const char* modelName)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        ModelRig<Model> rig (c.rate, c.factorIndex, channel);
+        // The 0.35 s warm-up leaves the slowest members (the feedback loop's 3.38 Hz high-pass,
+        // the master stage) a settling tail far below hearing; it must die away, not linger.
+        const auto silence = rig.render (std::vector<float> ((size_t) (c.rate * 0.85f), 0.0f));
+        const size_t tenth = (size_t) (c.rate * 0.1f), settled = (size_t) (c.rate * 0.75f);
+        float early = 0.0f, late = 0.0f;
+        for (size_t i = 0; i < tenth; ++i)
+            early = std::max (early, std::abs (silence[i]));
+        for (size_t i = settled; i < silence.size(); ++i)
+            late = std::max (late, std::abs (silence[i]));
+        EXPECT_LT (early, 1e-3f) << "channel " << channel + 1 << ", first 100 ms after the warm-up";
+        EXPECT_LT (late, 1e-5f) << "channel " << channel + 1 << ", 750 ms after the warm-up";
+
+        const auto out = rig.render (sineWave ((int) (c.rate * 0.3f), 220.0, c.rate, 0.1f));
+        ASSERT_TRUE (allFinite (out)) << "channel " << channel + 1;
+        const double level = rmsOf (out, out.size() / 2, out.size());
+        EXPECT_GT (level, 1e-3) << "channel " << channel + 1;
+        EXPECT_LT (level, 2.0) << "channel " << channel + 1;
+        if (c.rate == 48000.0f)
+            std::printf ("%s channel %d at x%d, 48 kHz, -20 dBFS 220 Hz: output RMS %.5f (%.1f dBFS)\n", modelName,
+                         channel + 1, 1 << c.factorIndex, level, 20.0 * std::log10 (level));
+    }
+}
+
+/** A 5 kHz sine at full gain: the energy the nonlinear chain folds back (off the harmonics) is
+    at least 20 dB lower at 8x than at 1x. */
+template <typename Model>
+void expectOversamplingCutsAliasing (int channel)
+{
+    constexpr float rate = 48000.0f;
+    constexpr int n = 4800; // 500 periods of 5 kHz; harmonics and their aliases fall on bins
+    double energy[2] {};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ModelRig<Model> rig (rate, pass == 0 ? 0 : 3, channel, 1.0f);
+        const auto sine = sineWave (n * 4, 5000.0, rate, 0.3f);
+        const auto out = rig.render (sine);
+        ASSERT_TRUE (allFinite (out));
+        energy[pass] = offHarmonicEnergy (powerSpectrum (out, (size_t) n * 3, n, false), 500);
+    }
+    const double reductionDb = 10.0 * std::log10 (energy[0] / energy[1]);
+    std::printf ("channel %d: alias energy 8x vs 1x: %.1f dB lower\n", channel + 1, reductionDb);
+    EXPECT_GE (reductionDb, 20.0);
+}
+
+
+/** A knob moved from one setting to another changes the sound of the channel. */
+struct KnobCase
+{
+    const char* name;
+    int index;
+    float from, to;
+};
+
+inline std::vector<KnobCase> everyKnob()
+{
+    return { { "Gain", Shell::gainIndex, 0.1f, 0.9f },   { "Low", Shell::lowIndex, 0.0f, 1.0f },
+             { "Mid", Shell::midIndex, 0.0f, 1.0f },     { "High", Shell::highIndex, 0.0f, 1.0f },
+             { "Master", Shell::masterIndex, 0.2f, 1.0f }, { "Bias", Shell::biasIndex, 0.0f, 1.0f },
+             { "Sag", Shell::sagIndex, 0.0f, 1.0f } };
+}
+
+template <typename Model>
+void expectKnobChangesOutput (const KnobCase& k)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        std::vector<float> outputs[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            ModelRig<Model> rig (48000.0f, 0, channel);
+            rig.model.setParameter (k.index, pass == 0 ? k.from : k.to);
+            rig.model.activate();
+            outputs[pass] = rig.render (sineWave (9600, 220.0, 48000.0, 0.3f));
+        }
+        double difference = 0.0;
+        for (size_t i = 4800; i < outputs[0].size(); ++i)
+            difference += std::pow ((double) outputs[0][i] - outputs[1][i], 2.0);
+        const double level = rmsOf (outputs[0], 4800, outputs[0].size()) + rmsOf (outputs[1], 4800, outputs[1].size());
+        EXPECT_GT (std::sqrt (difference / 4800.0), 0.01 * level) << "channel " << channel + 1;
+    }
+}
+
+/** Half a second of a plucked A string through the channel at the default knobs, 48 kHz, 1x. */
+template <typename Model>
+void expectGoldenProfile (int channel, const std::string& name, const char* goldenPath)
+{
+    ModelRig<Model> rig (48000.0f, 0, channel);
+    const auto out = rig.render (pluckedString (24000, 48000.0, 110.0, 0.5f));
+    ASSERT_TRUE (allFinite (out));
+    GoldenFile (goldenPath).check (name, profileOf (out, 48000.0));
+}
+} // namespace amps_test

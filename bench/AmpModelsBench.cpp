@@ -5,7 +5,9 @@
 //
 // A model joins the table with one registerModel<Model> ("NAME") line in main().
 #include "amps/common/TubeTableHandover.h"
+#include "amps/mzbl/MZBL.h"
 #include "amps/mzk60/MZK60.h"
+#include "amps/mzsq/MZSQ.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +140,8 @@ BENCHMARK (BM_MZK60Ch1StagesOnly)->ArgNames ({ "stereo", "factorIndex" })->ArgsP
 int main (int argc, char** argv)
 {
     registerModel<amps::MZK60> ("MZK60");
+    registerModel<amps::MZSQ> ("MZSQ");
+    registerModel<amps::MZBL> ("MZBL");
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -1,13 +1,12 @@
 #include "amps/mzbl/MZBL.h"
 
-#include "amps/mzsq/TubeTableHandover.h"
+#include "amps/common/TubeTableHandover.h"
 
 namespace amps
 {
 MZBL::MZBL() : AmpModel ("MZBL")
 {
     namespace tables = tubetables;
-    using mzsq::handTable;
     handTable (ch1Preamp.tubeReader1, tables::mzblCh1Preamp1);
     handTable (ch1Preamp.tubeReader2, tables::mzblCh1Preamp2);
     handTable (ch1Preamp.tubeReader3, tables::mzblCh1Preamp3);

@@ -1,13 +1,12 @@
 #include "amps/mzsq/MZSQ.h"
 
-#include "amps/mzsq/TubeTableHandover.h"
+#include "amps/common/TubeTableHandover.h"
 
 namespace amps
 {
 MZSQ::MZSQ() : AmpModel ("MZSQ")
 {
     namespace tables = tubetables;
-    using mzsq::handTable;
     handTable (ch1Preamp.tubeReader1, tables::mzsqCh1Preamp1);
     handTable (ch1Preamp.tubeReader2, tables::mzsqCh1Preamp2);
     handTable (ch1Preamp.tubeReader3, tables::mzsqCh1Preamp3);

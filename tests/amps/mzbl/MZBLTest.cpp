@@ -35,7 +35,7 @@ TEST_P (MZBLChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCu
 
 TEST_P (MZBLChannels, PluckedStringMatchesTheGoldenProfile)
 {
-    expectGoldenProfile<amps::MZBL> (GetParam(), "MZBL_channel" + std::to_string (GetParam() + 1), BV_MZBL_GOLDEN);
+    expectGoldenProfile<amps::MZBL> (GetParam(), "MZBL.ch" + std::to_string (GetParam() + 1), BV_MZBL_GOLDEN);
 }
 
 INSTANTIATE_TEST_SUITE_P (Both, MZBLChannels, ::testing::Values (0, 1),

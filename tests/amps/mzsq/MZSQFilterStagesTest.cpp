@@ -1,6 +1,6 @@
 #include "amps/common/PotLaws.h"
 #include "amps/mzsq/MZSQFilterStages.h"
-#include "tests/amps/mzsq/PassiveNetwork.h"
+#include "tests/amps/mzsq/StageNetworks.h"
 #include "tests/amps/mzsq/PrototypeChecks.h"
 
 #include <gtest/gtest.h>

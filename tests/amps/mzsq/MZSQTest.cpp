@@ -35,7 +35,7 @@ TEST_P (MZSQChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCu
 
 TEST_P (MZSQChannels, PluckedStringMatchesTheGoldenProfile)
 {
-    expectGoldenProfile<amps::MZSQ> (GetParam(), "MZSQ_channel" + std::to_string (GetParam() + 1), BV_MZSQ_GOLDEN);
+    expectGoldenProfile<amps::MZSQ> (GetParam(), "MZSQ.ch" + std::to_string (GetParam() + 1), BV_MZSQ_GOLDEN);
 }
 
 INSTANTIATE_TEST_SUITE_P (Both, MZSQChannels, ::testing::Values (0, 1),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/AmpModelShell.h"
+#include "tests/support/GoldenProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,133 +115,6 @@ inline double offHarmonicEnergy (const std::vector<double>& power, int toneBin)
     }
     return sum;
 }
-
-/** A plucked string (Karplus-Strong: a seeded noise burst in a delay line of one period,
-    averaged and damped on every pass), the guitar-like input of the golden renders. */
-inline std::vector<float> pluckedString (int length, double sampleRate, double frequency, float peak)
-{
-    const int period = (int) std::lround (sampleRate / frequency);
-    std::vector<double> line ((size_t) period);
-    std::uint32_t state = 12345u;
-    for (auto& v : line)
-    {
-        state = state * 1664525u + 1013904223u;
-        v = (double) (state >> 8) / (double) (1u << 24) * 2.0 - 1.0;
-    }
-    std::vector<float> x ((size_t) length);
-    double maxAbs = 0.0;
-    std::vector<double> y ((size_t) length);
-    for (int i = 0; i < length; ++i)
-    {
-        const size_t at = (size_t) (i % period), next = (size_t) ((i + 1) % period);
-        y[(size_t) i] = line[at];
-        line[at] = 0.996 * 0.5 * (line[at] + line[next]);
-        maxAbs = std::max (maxAbs, std::abs (y[(size_t) i]));
-    }
-    for (int i = 0; i < length; ++i)
-        x[(size_t) i] = (float) (y[(size_t) i] / maxAbs * peak);
-    return x;
-}
-
-/** The sound of a render in a few numbers: RMS per 10 ms frame and the spectral centroid of
-    4096 Hann-windowed samples from 50 ms on. */
-struct Profile
-{
-    std::vector<double> frameRms;
-    double centroidHz = 0.0;
-};
-
-inline Profile profileOf (const std::vector<float>& y, double sampleRate)
-{
-    Profile p;
-    const size_t frame = (size_t) std::lround (sampleRate * 0.01);
-    for (size_t i = 0; i + frame <= y.size(); i += frame)
-        p.frameRms.push_back (rmsOf (y, i, i + frame));
-    const int n = 4096;
-    const auto power = powerSpectrum (y, (size_t) std::lround (sampleRate * 0.05), n, true);
-    double weighted = 0.0, total = 0.0;
-    for (size_t k = 1; k < power.size(); ++k)
-    {
-        const double magnitude = std::sqrt (power[k]);
-        weighted += magnitude * (double) k * sampleRate / n;
-        total += magnitude;
-    }
-    p.centroidHz = weighted / total;
-    return p;
-}
-
-/** Golden profiles live in a text file, one line per render: its name, the centroid, then the
-    frame RMS values. BV_UPDATE_GOLDEN=1 rewrites the line of every render that runs (a deliberate
-    change of the sound); otherwise the render must match within tolerance. */
-class GoldenFile
-{
-public:
-    explicit GoldenFile (std::string filePath) : path (std::move (filePath)) {}
-
-    void check (const std::string& name, const Profile& actual) const
-    {
-        if (const char* update = std::getenv ("BV_UPDATE_GOLDEN"); update != nullptr && std::string (update) == "1")
-        {
-            write (name, actual);
-            return;
-        }
-        Profile expected;
-        ASSERT_TRUE (read (name, expected)) << "no golden profile for " << name << " in " << path;
-        ASSERT_EQ (actual.frameRms.size(), expected.frameRms.size()) << name;
-        EXPECT_NEAR (actual.centroidHz, expected.centroidHz, 0.02 * expected.centroidHz) << name << " centroid";
-        for (size_t i = 0; i < expected.frameRms.size(); ++i)
-            EXPECT_NEAR (actual.frameRms[i], expected.frameRms[i], 0.02 * expected.frameRms[i] + 1e-6)
-                << name << " frame " << i;
-    }
-
-private:
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> result;
-        std::ifstream in (path);
-        for (std::string line; std::getline (in, line);)
-            if (! line.empty())
-                result.push_back (line);
-        return result;
-    }
-
-    bool read (const std::string& name, Profile& p) const
-    {
-        for (const auto& line : lines())
-        {
-            std::istringstream fields (line);
-            std::string key;
-            fields >> key;
-            if (key != name)
-                continue;
-            fields >> p.centroidHz;
-            for (double v; fields >> v;)
-                p.frameRms.push_back (v);
-            return true;
-        }
-        return false;
-    }
-
-    void write (const std::string& name, const Profile& p) const
-    {
-        std::vector<std::string> kept;
-        for (const auto& line : lines())
-            if (line.compare (0, name.size() + 1, name + " ") != 0)
-                kept.push_back (line);
-        std::ostringstream row;
-        row.precision (9);
-        row << name << ' ' << p.centroidHz;
-        for (double v : p.frameRms)
-            row << ' ' << v;
-        kept.push_back (row.str());
-        std::sort (kept.begin(), kept.end());
-        std::ofstream out (path, std::ios::trunc);
-        for (const auto& line : kept)
-            out << line << '\n';
-    }
-
-    std::string path;
-};
 
 struct RateCase
 {
@@ -354,13 +225,16 @@ void expectKnobChangesOutput (const KnobCase& k)
     }
 }
 
-/** Half a second of a plucked A string through the channel at the default knobs, 48 kHz, 1x. */
+/** Two plucked notes (A2, then G3 over it) at guitar level through the channel at the default
+    knobs, 48 kHz, without oversampling, against the kept reference profile. */
 template <typename Model>
 void expectGoldenProfile (int channel, const std::string& name, const char* goldenPath)
 {
-    ModelRig<Model> rig (48000.0f, 0, channel);
-    const auto out = rig.render (pluckedString (24000, 48000.0, 110.0, 0.5f));
+    constexpr double rate = 48000.0;
+    ModelRig<Model> rig ((float) rate, 0, channel);
+    const auto out = rig.render (test_support::makePluckedString (rate, 1.2, { { 0.0, 110.0 }, { 0.6, 196.0 } }, 0.3f, 7u));
     ASSERT_TRUE (allFinite (out));
-    GoldenFile (goldenPath).check (name, profileOf (out, 48000.0));
+    test_support::GoldenProfileFile (goldenPath).check (name, test_support::profileOf (out, rate, { 0.05, 0.65, 1.0 }), 0.05,
+                                                        0.005);
 }
 } // namespace amps_test

@@ -1,5 +1,6 @@
 #include "processor/HostState.h"
 
+#include "processor/PatchDocument.h"
 #include "processor/PatchXmlWriter.h"
 
 namespace processor
@@ -16,8 +17,19 @@ void writeCurrentProgramState (const ProcessorState& state, juce::MemoryBlock& d
 
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    // The layout copyXmlToBinary writes: magic number, byte count of the text (both 32-bit
+    // little-endian), the UTF-8 text, a terminator. Read here rather than through
+    // getXmlFromBinary so that the text passes the checks of parsePatchText.
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    constexpr int headerBytes = 8;
+    if (data == nullptr || sizeInBytes <= headerBytes)
         return {};
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != magicXmlNumber)
+        return {};
+    const auto declared = (std::size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto available = (std::size_t) (sizeInBytes - headerBytes);
+    return parsePatchText (bytes + headerBytes, std::min (declared, available));
 }
 } // namespace processor

@@ -17,6 +17,7 @@ void writeFullState (const ProcessorState& state, juce::MemoryBlock& destData);
 void writeCurrentProgramState (const ProcessorState& state, juce::MemoryBlock& destData);
 
 /** The document inside a state block; null for anything that is not one (too short, wrong
-    magic number, no text, not XML). Never reads past sizeInBytes. */
+    magic number, no text, not XML, or a text that parsePatchText refuses). Never reads past
+    sizeInBytes. */
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 } // namespace processor

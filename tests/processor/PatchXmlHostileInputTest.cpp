@@ -139,6 +139,23 @@ const HostileCase hostileCases[] = {
       Outcome::Unchanged, {} },
     { "notXml", [] (const Xml&) { Xml x ("x"); auto b = wrap (x); std::memcpy ((char*) b.getData() + 8, "{}", 2); return b; },
       Outcome::Unchanged, {} },
+    { "malformedUtf8",
+      [] (const Xml& v) {
+          auto text = v.toString (Xml::TextFormat().singleLine());
+          auto b = wrapText (text);
+          const auto at = (size_t) text.indexOf ("<Text") + 8;
+          std::memset ((char*) b.getData() + at, 0xff, 16); // a run that JUCE's parser would step past the end on
+          return b;
+      },
+      Outcome::Unchanged, {} },
+    { "deeplyNested",
+      [] (const Xml& v) {
+          juce::String deep;
+          for (int i = 0; i < 100000; ++i)
+              deep << "<a>";
+          return wrapText (v.toString().replace ("<DeviceName>", deep + "<DeviceName>"));
+      },
+      Outcome::Unchanged, {} },
     { "wrongRoot", edited ([] (Xml& x) { x.setTagName ("otherPatch"); }), Outcome::Unchanged, {} },
     { "noProperties", edited ([] (Xml& x) { x.removeChildElement (x.getChildByName ("Properties"), true); }),
       Outcome::Unchanged, {} },

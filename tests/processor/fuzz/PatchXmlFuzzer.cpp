@@ -1,9 +1,11 @@
 // libFuzzer target over everything that reads a patch document from outside: the host-state
 // blocks (full and current program) and preset texts. The first byte picks the reader. After
 // each input the slots must still hold values in 0..1, sides 0 or 1 and a program 0..11, and
-// the writers must run.
+// the writers must run. processor_tests also runs this entry point over the seeds and the
+// inputs in fuzz/regressions.
 
 #include "../FakeProcessor.h"
+#include "processor/PatchDocument.h"
 #include "processor/PatchXmlWriter.h"
 
 #include <cmath>
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         case 2:
         case 3:
         {
-            const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 ((const char*) payload, payloadSize));
+            const auto xml = processor::parsePatchText ((const char*) payload, (std::size_t) payloadSize);
             if (mode == 2)
             {
                 processor::isPatchModified (xml.get(), state);

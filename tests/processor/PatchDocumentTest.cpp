@@ -1,0 +1,132 @@
+#include "processor/HostState.h"
+#include "processor/PatchDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace processor;
+
+namespace
+{
+struct Utf8Case
+{
+    const char* name;
+    std::string bytes;
+    bool valid;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case>
+{
+};
+
+TEST_P (Utf8Test, StrictValidation)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (isValidUtf8 (c.bytes.data(), c.bytes.size()), c.valid);
+}
+
+const Utf8Case utf8Cases[] = {
+    { "ascii", "<a>x</a>", true },
+    { "twoBytes", "caf\xc3\xa9", true },
+    { "threeBytes", "\xe2\x82\xac", true },
+    { "fourBytes", "\xf0\x9f\x8e\xb8", true },
+    { "highestCodePoint", "\xf4\x8f\xbf\xbf", true },
+    { "continuationAlone", "\x80", false },
+    { "cutAtTheEnd", "ab\xe2\x82", false },
+    { "leadThenAscii", "\xc3(", false },
+    { "runOfFF", "\xff\xff\xff\xff", false },
+    { "overlongSlash", "\xc0\xaf", false },
+    { "overlongThree", "\xe0\x80\xaf", false },
+    { "surrogate", "\xed\xa0\x80", false },
+    { "aboveUnicode", "\xf4\x90\x80\x80", false },
+    { "fiveByteLead", "\xf8\x88\x80\x80\x80", false },
+};
+
+INSTANTIATE_TEST_SUITE_P (Texts, Utf8Test, ::testing::ValuesIn (utf8Cases),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+std::string nested (int depth, const char* open, const char* close)
+{
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += open;
+    for (int i = 0; i < depth; ++i)
+        s += close;
+    return s;
+}
+
+struct DepthCase
+{
+    const char* name;
+    std::string text;
+    bool within; // at most 4 levels
+};
+
+class NestingTest : public ::testing::TestWithParam<DepthCase>
+{
+};
+
+TEST_P (NestingTest, CountsElementLevels)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (isNestingWithin (c.text.data(), c.text.size(), 4), c.within);
+}
+
+const DepthCase depthCases[] = {
+    { "fourLevels", nested (4, "<a>", "</a>"), true },
+    { "fiveLevels", nested (5, "<a>", "</a>"), false },
+    { "siblingsDoNotAdd", "<r><a/><a/><a></a><a x='1'/><b><c/></b></r>", true },
+    { "declarationAndComments", "<?xml version=\"1.0\"?><!DOCTYPE r><!-- <a><a><a><a><a> --><r/>", true },
+    { "quotedBrackets", "<r><a v=\"<b><c><d><e>\"><b/></a></r>", true },
+    { "cdata", "<r><![CDATA[<a><a><a><a><a>]]></r>", true },
+    // Closing tags hidden in a comment or an attribute must not lower the count.
+    { "closingInComment", nested (5, "<a><!--</a>-->", "</a>"), false },
+    { "closingInAttribute", nested (5, "<a x='</a>'>", "</a>"), false },
+    { "selfClosingInText", nested (5, "<a>/>", "</a>"), false },
+    { "unclosedTag", "<a><b><c><d><e", false },
+};
+
+INSTANTIATE_TEST_SUITE_P (Documents, NestingTest, ::testing::ValuesIn (depthCases),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+TEST (PatchText, RefusesWhatJuceCannotParseSafely)
+{
+    const std::string valid = "<pravokPatch version=\"1.0\"><DeviceName>x</DeviceName></pravokPatch>";
+    EXPECT_NE (parsePatchText (valid.data(), valid.size()), nullptr);
+
+    auto withRun = valid;
+    withRun.insert (withRun.find ("x</"), "&a\xff\xff\xff\xff\xff");
+    EXPECT_EQ (parsePatchText (withRun.data(), withRun.size()), nullptr);
+
+    const auto deep = "<pravokPatch>" + nested (200000, "<a>", "</a>") + "</pravokPatch>";
+    EXPECT_EQ (parsePatchText (deep.data(), deep.size()), nullptr);
+
+    // Text after a NUL byte is not part of the document.
+    auto withNul = valid;
+    withNul += std::string ("\0\xff\xff", 3);
+    EXPECT_NE (parsePatchText (withNul.data(), withNul.size()), nullptr);
+
+    EXPECT_EQ (parsePatchText (nullptr, 10), nullptr);
+    EXPECT_EQ (parsePatchText (valid.data(), 0), nullptr);
+}
+
+TEST (PatchText, PresetFilesWithAndWithoutByteOrderMark)
+{
+    const auto file = juce::File::createTempFile (".pvsp");
+    const std::string text = "<pravokPatch version=\"1.0\"/>";
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    EXPECT_NE (parsePatchFile (file), nullptr);
+
+    const std::string withMark = "\xef\xbb\xbf" + text;
+    ASSERT_TRUE (file.replaceWithData (withMark.data(), withMark.size()));
+    EXPECT_NE (parsePatchFile (file), nullptr);
+
+    const std::string broken = text + "<\xff>";
+    ASSERT_TRUE (file.replaceWithData (broken.data(), broken.size()));
+    EXPECT_EQ (parsePatchFile (file), nullptr);
+
+    file.deleteFile();
+    EXPECT_EQ (parsePatchFile (file), nullptr);
+}
+} // namespace

@@ -31,7 +31,7 @@ class MZBLChannels : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P (MZBLChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCutsAliasing<amps::MZBL> (GetParam()); }
+TEST_P (MZBLChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCutsAliasing<amps::MZBL> (GetParam(), "MZBL"); }
 
 TEST_P (MZBLChannels, PluckedStringMatchesTheGoldenProfile)
 {

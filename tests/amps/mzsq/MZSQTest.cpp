@@ -31,7 +31,7 @@ class MZSQChannels : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P (MZSQChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCutsAliasing<amps::MZSQ> (GetParam()); }
+TEST_P (MZSQChannels, EightTimesOversamplingCutsAliasing) { expectOversamplingCutsAliasing<amps::MZSQ> (GetParam(), "MZSQ"); }
 
 TEST_P (MZSQChannels, PluckedStringMatchesTheGoldenProfile)
 {

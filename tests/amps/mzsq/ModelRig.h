@@ -169,7 +169,7 @@ void expectQuietAndSensible (const RateCase& c, const char* modelName)
 /** A 5 kHz sine at full gain: the energy the nonlinear chain folds back (off the harmonics) is
     at least 20 dB lower at 8x than at 1x. */
 template <typename Model>
-void expectOversamplingCutsAliasing (int channel)
+void expectOversamplingCutsAliasing (int channel, const char* modelName)
 {
     constexpr float rate = 48000.0f;
     constexpr int n = 4800; // 500 periods of 5 kHz; harmonics and their aliases fall on bins
@@ -183,7 +183,7 @@ void expectOversamplingCutsAliasing (int channel)
         energy[pass] = offHarmonicEnergy (powerSpectrum (out, (size_t) n * 3, n, false), 500);
     }
     const double reductionDb = 10.0 * std::log10 (energy[0] / energy[1]);
-    std::printf ("channel %d: alias energy 8x vs 1x: %.1f dB lower\n", channel + 1, reductionDb);
+    std::printf ("%s channel %d, 5 kHz at full gain: alias energy %.1f dB lower at 8x than at 1x\n", modelName, channel + 1, reductionDb);
     EXPECT_GE (reductionDb, 20.0);
 }
 

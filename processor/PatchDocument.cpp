@@ -75,10 +75,15 @@ bool startsWith (const char* text, std::size_t numBytes, std::size_t at, const c
 }
 } // namespace
 
-bool isNestingWithin (const char* text, std::size_t numBytes, int maxDepth) noexcept
+bool isPlainMarkup (const char* text, std::size_t numBytes, int maxDepth) noexcept
 {
     int depth = 0;
     std::size_t i = 0;
+    while (i < numBytes && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    if (startsWith (text, numBytes, i, "<?xml") && startsWith (text, numBytes, i + 5, " "))
+        i = skipPast (text, numBytes, i + 5, "?>");
+
     while (i < numBytes)
     {
         if (text[i] != '<')
@@ -98,7 +103,8 @@ bool isNestingWithin (const char* text, std::size_t numBytes, int maxDepth) noex
             continue;
         }
 
-        const bool declaration = startsWith (text, numBytes, i, "<!") || startsWith (text, numBytes, i, "<?");
+        if (startsWith (text, numBytes, i, "<!") || startsWith (text, numBytes, i, "<?"))
+            return false;
         const bool closing = startsWith (text, numBytes, i, "</");
 
         // The end of the tag, stepping over quoted attribute values.
@@ -121,7 +127,7 @@ bool isNestingWithin (const char* text, std::size_t numBytes, int maxDepth) noex
         const bool selfClosing = j < numBytes && j > i + 1 && text[j - 1] == '/';
         if (closing)
             depth = depth > 0 ? depth - 1 : 0;
-        else if (! declaration && ! selfClosing && ++depth > maxDepth)
+        else if (! selfClosing && ++depth > maxDepth)
             return false;
         i = j + 1;
     }
@@ -136,7 +142,7 @@ std::unique_ptr<juce::XmlElement> parsePatchText (const char* utf8, std::size_t 
         numBytes = (std::size_t) (static_cast<const char*> (nul) - utf8);
     if (numBytes == 0 || numBytes > maxPatchTextBytes)
         return {};
-    if (! isValidUtf8 (utf8, numBytes) || ! isNestingWithin (utf8, numBytes, maxPatchDepth))
+    if (! isValidUtf8 (utf8, numBytes) || ! isPlainMarkup (utf8, numBytes, maxPatchDepth))
         return {};
     return juce::XmlDocument::parse (juce::String::fromUTF8 (utf8, (int) numBytes));
 }

@@ -60,24 +60,27 @@ struct DepthCase
 {
     const char* name;
     std::string text;
-    bool within; // at most 4 levels
+    bool plain; // at most 4 levels, no declarations but the leading one
 };
 
 class NestingTest : public ::testing::TestWithParam<DepthCase>
 {
 };
 
-TEST_P (NestingTest, CountsElementLevels)
+TEST_P (NestingTest, CountsElementLevelsAndRefusesDeclarations)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (isNestingWithin (c.text.data(), c.text.size(), 4), c.within);
+    EXPECT_EQ (isPlainMarkup (c.text.data(), c.text.size(), 4), c.plain);
 }
 
 const DepthCase depthCases[] = {
     { "fourLevels", nested (4, "<a>", "</a>"), true },
     { "fiveLevels", nested (5, "<a>", "</a>"), false },
     { "siblingsDoNotAdd", "<r><a/><a/><a></a><a x='1'/><b><c/></b></r>", true },
-    { "declarationAndComments", "<?xml version=\"1.0\"?><!DOCTYPE r><!-- <a><a><a><a><a> --><r/>", true },
+    { "xmlDeclarationAndComments", "\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- <a><a><a><a><a> --><r/>", true },
+    { "processingInstruction", "<r><?x?>b</r>", false },
+    { "secondXmlDeclaration", "<?xml version=\"1.0\"?><r/><?xml version=\"1.0\"?>", false },
+    { "documentType", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
     { "quotedBrackets", "<r><a v=\"<b><c><d><e>\"><b/></a></r>", true },
     { "cdata", "<r><![CDATA[<a><a><a><a><a>]]></r>", true },
     // Closing tags hidden in a comment or an attribute must not lower the count.
@@ -101,6 +104,10 @@ TEST (PatchText, RefusesWhatJuceCannotParseSafely)
 
     const auto deep = "<pravokPatch>" + nested (200000, "<a>", "</a>") + "</pravokPatch>";
     EXPECT_EQ (parsePatchText (deep.data(), deep.size()), nullptr);
+
+    // JUCE's parser would never return from this one.
+    const std::string looping = "<pravokPatch><?x?>text</pravokPatch>";
+    EXPECT_EQ (parsePatchText (looping.data(), looping.size()), nullptr);
 
     // Text after a NUL byte is not part of the document.
     auto withNul = valid;

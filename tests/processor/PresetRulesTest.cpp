@@ -1,5 +1,6 @@
 #include "PatchTestSupport.h"
 
+#include "processor/PatchDocument.h"
 #include "processor/PatchValueText.h"
 #include "processor/PatchXmlReader.h"
 
@@ -42,7 +43,7 @@ TEST_F (PresetRulesTest, WrittenToAFileAndReadBackLoadsEveryUnlockedValue)
 {
     const auto file = juce::File::createTempFile (".pvsp");
     ASSERT_TRUE (preset.writeTo (file));
-    const auto parsed = juce::XmlDocument::parse (file);
+    const auto parsed = parsePatchFile (file);
     file.deleteFile();
     ASSERT_NE (parsed, nullptr);
 

@@ -45,3 +45,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports false positives inside JUCE's headers.
     target_compile_options(bv_juce_warnings INTERFACE -Wno-dangling-pointer)
 endif()
+
+# Debian's JUCE decodes images with the system libpng and libjpeg; they must follow the archive
+# on every link line (a shared module links with --as-needed and drops them when they come first).
+target_link_libraries(juce_modules INTERFACE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)

@@ -1,0 +1,249 @@
+#include "processor/BrumvaleVistrelAudioProcessor.h"
+
+#include "processor/HostState.h"
+
+namespace processor
+{
+BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
+    : parameters (addProcessorParameters (*this, this)),
+      state (parameters.entries),
+      ampModels { { &ampModelA, &ampModelB, &ampModelC } }
+{
+    // The live parameters hold the slots' starting values; setValue notifies nobody.
+    for (int k = 0; k < numParameters; ++k)
+        parameter (k).setValue (state.getPrograms().slot (0).channel[0].values[(std::size_t) k].load());
+    for (int t = 0; t < numTextParameters; ++t)
+        textParameterValues[(std::size_t) t] = state.getDefaultTextParameter (t);
+
+    worker.add (cabinet.getRebuildJob());
+    worker.add (ampPreparationJob);
+    irLoader.setWorker (&worker);
+    for (auto* model : ampModels)
+        model->setWorker (&worker);
+}
+
+BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
+{
+    // Nothing may reach the listener or start work once the members begin to go.
+    for (auto* p : parameters.objects)
+        p->removeListener (this);
+    for (auto* model : ampModels)
+        model->setWorker (nullptr);
+    irLoader.setWorker (nullptr);
+    worker.remove (ampPreparationJob);
+    worker.remove (cabinet.getRebuildJob());
+}
+
+//==================================================================================================
+BrumvaleVistrelAudioProcessor::BulkChange::BulkChange (BrumvaleVistrelAudioProcessor& p)
+    : owner (p), lock (p.controlMutex), previousOwner (p.bulkThread.load())
+{
+    owner.bulkThread.store (std::this_thread::get_id());
+    if (owner.suspendCount.fetch_add (1) == 0)
+        owner.suspendProcessing (true); // waits for a block in progress under the callback lock
+}
+
+BrumvaleVistrelAudioProcessor::BulkChange::~BulkChange()
+{
+    if (owner.suspendCount.fetch_sub (1) == 1)
+        owner.suspendProcessing (false);
+    owner.bulkThread.store (previousOwner);
+}
+
+bool BrumvaleVistrelAudioProcessor::isBulkChangeOnThisThread() const noexcept
+{
+    return bulkThread.load() == std::this_thread::get_id();
+}
+
+//==================================================================================================
+void BrumvaleVistrelAudioProcessor::parameterValueChanged (int parameterIndex, float)
+{
+    if (! state.isValidParameter (parameterIndex))
+        return;
+
+    const auto& entry = state.getParameterEntries()[(std::size_t) parameterIndex];
+    state.storeParameterValue (parameterIndex, snappedValue (entry, parameter (parameterIndex)));
+    markModifiedUnlessLocked (entry.paramID);
+    dirtyParameters.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_release);
+
+    if (! prepared.load() || isBulkChangeOnThisThread())
+        return; // the synchronisation that ends a bulk change raises every flag
+    switch (dispatchTable()[(std::size_t) parameterIndex].flag)
+    {
+        case EditorFlag::StereoChanged: stereoChanged = true; break;
+        case EditorFlag::CabinetAChanged: cabinetAChanged = true; break;
+        case EditorFlag::CabinetBChanged: cabinetBChanged = true; break;
+        case EditorFlag::MicAChanged: micAChanged = true; break;
+        case EditorFlag::MicBChanged: micBChanged = true; break;
+        case EditorFlag::None: break;
+    }
+}
+
+void BrumvaleVistrelAudioProcessor::markModifiedUnlessLocked (const juce::String& paramId) noexcept
+{
+    widgetsNeedRefresh = ! (state.isLockable (paramId) && state.isParameterLocked (paramId));
+}
+
+void BrumvaleVistrelAudioProcessor::setParameterValueNotifyingHost (int index, float value)
+{
+    if (state.isValidParameter (index))
+        parameter (index).setValueNotifyingHost (value);
+}
+
+//==================================================================================================
+void BrumvaleVistrelAudioProcessor::setTextParameter (int index, juce::String text)
+{
+    if (! ProcessorState::isValidTextParameter (index))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        state.storeText (index, text);
+        textParameterValues[(std::size_t) index] = text;
+    }
+    widgetsNeedRefresh = true;
+    if (index == 0)
+        irLoader.setTextParameter (0, text);
+    textParameterChanged (index);
+}
+
+void BrumvaleVistrelAudioProcessor::textParameterChanged (int index)
+{
+    // Inside a bulk change the synchronisation's `activate` loads the path.
+    if (index != 0 || ! prepared.load() || isBulkChangeOnThisThread())
+        return;
+    irLoader.textParameterChanged (0); // a load on the worker
+    widgetsNeedRefresh = true;
+    irChanged = true;
+}
+
+juce::String BrumvaleVistrelAudioProcessor::getTextParameter (int index) const
+{
+    return state.getStoredText (index);
+}
+
+//==================================================================================================
+void BrumvaleVistrelAudioProcessor::copyChannel (int sourceChannel, int destinationChannel)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    state.getPrograms().copyChannel (sourceChannel, destinationChannel);
+}
+
+juce::String BrumvaleVistrelAudioProcessor::getPresetPath (int channel) const
+{
+    if (! ProgramBank::isValidChannel (channel))
+        return {};
+    return state.getPrograms().currentSlot().presetPath[(std::size_t) channel];
+}
+
+juce::String BrumvaleVistrelAudioProcessor::getCurrentPresetPath() const
+{
+    const auto& slot = state.getPrograms().currentSlot();
+    return slot.presetPath[(std::size_t) ProgramSlot::activeSideOf (slot.activeChannel.load())];
+}
+
+void BrumvaleVistrelAudioProcessor::setCurrentPresetPath (const juce::String& path)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    auto& slot = state.getPrograms().currentSlot();
+    slot.presetPath[(std::size_t) ProgramSlot::activeSideOf (slot.activeChannel.load())] = path;
+}
+
+juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return state.getStoredText (0); }
+
+void BrumvaleVistrelAudioProcessor::setCurrentIrPath (const juce::String& path) { setTextParameter (0, path); }
+
+//==================================================================================================
+void BrumvaleVistrelAudioProcessor::setCurrentProgram (int index)
+{
+    if (! ProgramBank::isValidProgram (index))
+        return;
+    {
+        BulkChange bulk (*this);
+        auto& programs = state.getPrograms();
+        programs.setCurrentProgram (index);
+        // Locked parameters too: a program change restores the whole setting.
+        for (int k = 0; k < numParameters; ++k)
+            parameter (k).setValueNotifyingHost (programs.currentSetting().values[(std::size_t) k].load());
+        for (int t = 0; t < numTextParameters; ++t)
+            setTextParameter (t, programs.currentSetting().texts[(std::size_t) t]);
+        synchronise (false);
+    }
+    widgetsNeedRefresh = true;
+    channelChanged = true;
+    presetChanged = true;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+void BrumvaleVistrelAudioProcessor::switchChannelAB (int side)
+{
+    if (! ProgramBank::isValidChannel (side))
+        return;
+    {
+        BulkChange bulk (*this);
+        state.getPrograms().currentSlot().activeChannel = side;
+        for (int k = 0; k < numParameters; ++k)
+            if (! state.isParameterIndexLocked (k))
+                parameter (k).setValueNotifyingHost (state.getStoredParameterValue (k));
+        for (int t = 0; t < numTextParameters; ++t)
+            setTextParameter (t, state.getStoredText (t));
+        synchronise (false);
+    }
+    channelChanged = true;
+}
+
+int BrumvaleVistrelAudioProcessor::loadPreset (const juce::XmlElement& xml)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    return loadPatchXml (&xml, true, state, *this);
+}
+
+void BrumvaleVistrelAudioProcessor::beginPresetLoad()
+{
+    // Ended by endPresetLoad; the readers pair the two calls, inside the control mutex.
+    presetBulk = std::make_unique<BulkChange> (*this);
+}
+
+void BrumvaleVistrelAudioProcessor::applyParameterValue (int parameterIndex, float value)
+{
+    setParameterValueNotifyingHost (parameterIndex, value);
+}
+
+void BrumvaleVistrelAudioProcessor::applyTextParameter (int textIndex, const juce::String& text)
+{
+    setTextParameter (textIndex, text);
+}
+
+void BrumvaleVistrelAudioProcessor::endPresetLoad()
+{
+    synchronise (false);
+    presetBulk.reset();
+}
+
+//==================================================================================================
+void BrumvaleVistrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    writeFullState (state, destData);
+}
+
+void BrumvaleVistrelAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    writeCurrentProgramState (state, destData);
+}
+
+void BrumvaleVistrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    lastStateXml = parseStateBlock (data, sizeInBytes);
+    loadPatchXml (lastStateXml.get(), false, state, *this);
+}
+
+void BrumvaleVistrelAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    lastStateXml = parseStateBlock (data, sizeInBytes);
+    if (lastStateXml != nullptr)
+        loadCurrentProgramXml (*lastStateXml, state, *this);
+}
+} // namespace processor

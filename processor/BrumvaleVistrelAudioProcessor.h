@@ -1,0 +1,260 @@
+#pragma once
+
+#include "amps/mzbl/MZBL.h"
+#include "amps/mzk60/MZK60.h"
+#include "amps/mzsq/MZSQ.h"
+#include "dsp/ThreadHandover.h"
+#include "dsp/Worker.h"
+#include "dsp/interfaces/ScratchBuffer.h"
+#include "dsp/interfaces/TextParameterModel.h"
+#include "dsp/modules/NewAmpCabinet.h"
+#include "dsp/modules/NewAmpIRLoader.h"
+#include "dsp/modules/NewAmpLimiter.h"
+#include "dsp/modules/NoiseGate.h"
+#include "dsp/modules/OutputFilter.h"
+#include "processor/AmpSwitch.h"
+#include "processor/DispatchTable.h"
+#include "processor/LinearRamp.h"
+#include "processor/PatchXmlReader.h"
+#include "processor/ProcessorState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace processor
+{
+/** The plug-in processor: 44 host parameters and the text parameter "irPathText", twelve program
+    slots with A/B settings, and the fixed chain gate -> input gain -> amplifier model -> cabinet
+    -> impulse-response loader -> output filter -> bypass mix and output gain -> limiter.
+
+    Threads.
+    - [audio] `processBlock`, and under VST3 the host's parameter changes just before it.
+    - [control] the message thread and host threads: programs, A/B, presets, state, prepare.
+    - [worker] `worker`: cabinet rebuilds, impulse-response loads, the models' channel warm-ups
+      and oversampling changes, and the preparation (`reset`, `activate`) of a newly chosen model.
+
+    The parameter listener only records: the snapped value into the current setting, one bit in
+    `dirtyParameters`, the editor flags. The audio thread drains the bits at the start of a block
+    and hands the values to the modules (`setParameter`, then the light `parameterChanged`); what
+    is heavy the modules send to the worker. Bulk changes (program change, A/B, preset load, state
+    restore, prepare) hold `controlMutex`, suspend processing with a counter and end with a full
+    synchronisation; the worker's model preparation is waited for before a synchronisation touches
+    a model. Offline (`isNonRealtime`) every requested job runs on the audio thread at the start of
+    the block that asked for it, so renders do not depend on timing. */
+class BrumvaleVistrelAudioProcessor : public juce::AudioProcessor,
+                                      public juce::AudioProcessorParameter::Listener,
+                                      public dsp::TextParameterModel,
+                                      private PatchActions
+{
+public:
+    BrumvaleVistrelAudioProcessor();
+    ~BrumvaleVistrelAudioProcessor() override;
+
+    //==============================================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Brumvale Vistrel"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    void setNonRealtime (bool isNonRealtime) noexcept override;
+
+    /** The longest response the chain rings with: the cabinet's and the loader's impulse
+        responses and the limiter's delay, at the prepared rate. */
+    double getTailLengthSeconds() const override { return tailSeconds.load(); }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override { return state.getPrograms().getCurrentProgram(); }
+    /** [control thread] The program change: every parameter from the slot's active side, then the
+        full synchronisation. The same index reloads the slot. */
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override { return state.getPrograms().getProgramName (index); }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================================
+    // Parameter listener [any thread]
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
+    //==============================================================================================
+    // Text parameter [control thread]
+    void setTextParameter (int index, juce::String text) override;
+    void textParameterChanged (int index) override;
+    juce::String getTextParameter (int index) const override;
+    juce::String getTextParameterName (int index) const override { return state.getTextParameterName (index); }
+    juce::String getDefaultTextParameter (int index) const override { return state.getDefaultTextParameter (index); }
+    int getNumTextParameters() const override { return numTextParameters; }
+
+    //==============================================================================================
+    // Accessors for the editor, presets and tests
+    /** [control thread] setValueNotifyingHost on parameter index; out of range: nothing. */
+    void setParameterValueNotifyingHost (int index, float value);
+    float getStoredParameterValue (int index) const noexcept { return state.getStoredParameterValue (index); }
+    float getDefaultValue (int index) const noexcept { return state.getDefaultValue (index); }
+    /** The parameter's name ("onBypass" ... "limiterOn"), its key in patches and the lock list. */
+    juce::String getParamId (int index) const { return state.getParamId (index); }
+    bool isParameterLocked (const juce::String& paramId) const noexcept { return state.isParameterLocked (paramId); }
+    void setParameterLocked (const juce::String& paramId, bool locked) noexcept { state.setParameterLocked (paramId, locked); }
+    /** [any thread] widgetsNeedRefresh = not locked (a locked change clears a pending refresh). */
+    void markModifiedUnlessLocked (const juce::String& paramId) noexcept;
+
+    /** [control thread] Program-slot accessors of the current program. */
+    void copyChannel (int sourceChannel, int destinationChannel);
+    juce::String getPresetPath (int channel) const;
+    juce::String getCurrentPresetPath() const;
+    void setCurrentPresetPath (const juce::String& path);
+    juce::String getCurrentIrPath() const;
+    void setCurrentIrPath (const juce::String& path);
+
+    /** [control thread] The A/B switch: side becomes active, every parameter that is not locked
+        takes that side's stored value, then the full synchronisation. */
+    void switchChannelAB (int side);
+
+    /** [control thread] Applies a preset document to the live parameters (locked ones keep
+        their values); returns the `PatchLoadResult`. */
+    int loadPreset (const juce::XmlElement& xml);
+
+    /** [any thread] Asks the cabinet to rebuild its responses once, for changes the editor made
+        to several microphone parameters. */
+    void updateCabinet() { cabinet.update(); }
+
+    /** [any thread] The parameter objects, in index order. */
+    juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters.objects[(std::size_t) index]; }
+
+    ProcessorState& getState() noexcept { return state; }
+    const ProcessorState& getState() const noexcept { return state; }
+
+    /** [tests, control thread] Blocks until the worker has nothing requested or running. */
+    void waitForPendingWork() { worker.waitForPendingWork(); }
+
+    /** [any thread] As of the last block. */
+    int getCurrentAmpIndex() const noexcept { return ampSwitch.getPublishedCurrent(); }
+    bool isPrepared() const noexcept { return prepared.load(); }
+    int getRampLength() const noexcept { return rampLength; }
+
+    // Editor notification flags [any thread]; the editor reads and clears them with exchange(false).
+    dsp::RelaxedValue<bool> widgetsNeedRefresh { false }, presetChanged { false }, channelChanged { false },
+        cabinetAChanged { false }, cabinetBChanged { false }, stereoChanged { false }, micAChanged { false },
+        micBChanged { false }, irChanged { false };
+    dsp::RelaxedValue<bool> cabinetPanelVisible { true };
+
+    // Read by the editor's timer [any thread].
+    dsp::RelaxedValue<float> inputMeterLevel { 0.0f };
+    dsp::RelaxedValue<float> outputClipLed { 0.0f };
+
+    // The modules, in the order they are prepared and synchronised.
+    dsp::Worker worker; // declared first: it outlives every module that has jobs on it
+    dsp::NoiseGate noiseGate;
+    amps::MZK60 ampModelA;
+    amps::MZSQ ampModelB;
+    amps::MZBL ampModelC;
+    dsp::NewAmpCabinet cabinet;
+    dsp::NewAmpIRLoader irLoader;
+    dsp::OutputFilter outputFilter;
+    dsp::NewAmpLimiter limiter;
+
+private:
+    /** Holds the control mutex and suspends processing for the scope; marks the calling thread
+        as the one running a bulk change. Nests. */
+    class BulkChange
+    {
+    public:
+        explicit BulkChange (BrumvaleVistrelAudioProcessor& p);
+        ~BulkChange();
+
+    private:
+        BrumvaleVistrelAudioProcessor& owner;
+        std::unique_lock<std::recursive_mutex> lock;
+        std::thread::id previousOwner;
+    };
+
+    class AmpPreparationJob final : public dsp::Worker::Job
+    {
+    public:
+        explicit AmpPreparationJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
+        void run() override { owner.runAmpPreparation(); }
+
+    private:
+        BrumvaleVistrelAudioProcessor& owner;
+    };
+
+    // PatchActions, called by the patch readers inside the control mutex.
+    void beginPresetLoad() override;
+    void applyParameterValue (int parameterIndex, float value) override;
+    void applyTextParameter (int textIndex, const juce::String& text) override;
+    void endPresetLoad() override;
+    void selectProgram (int programIndex) override { setCurrentProgram (programIndex); }
+
+    // [audio thread]
+    void beginBlock() noexcept;
+    void applyParameter (int index) noexcept;
+    void updateAmpSwitch() noexcept;
+    void processChunk (float* left, float* right, int numSamples, int outs, bool stereo) noexcept;
+    void processAmplifier (float* left, float* right, int numSamples, bool stereo) noexcept;
+    void passThrough (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept;
+    float currentValue (int index) const noexcept;
+    int currentChoice (int index) const noexcept;
+
+    // [worker, or the offline audio thread]
+    void runAmpPreparation();
+
+    // [control thread, inside a bulk change]
+    void synchronise (bool allModels);
+    void syncModule (dsp::FxBase& module, DispatchTarget target);
+    void setChainToRest();
+    bool isBulkChangeOnThisThread() const noexcept;
+    void raiseSyncFlags() noexcept;
+
+    amps::AmpModelShell& ampModel (int index) noexcept { return *ampModels[(std::size_t) index]; }
+
+    ProcessorParameters parameters;
+    ProcessorState state;
+    std::array<amps::AmpModelShell*, AmpSwitch::numModels> ampModels;
+    std::array<juce::String, numTextParameters> textParameterValues;
+    std::unique_ptr<juce::XmlElement> lastStateXml;
+    std::unique_ptr<BulkChange> presetBulk;
+
+    std::recursive_mutex controlMutex;
+    std::atomic<int> suspendCount { 0 };
+    std::atomic<std::thread::id> bulkThread {};
+    std::atomic<std::uint64_t> dirtyParameters { 0 };
+    dsp::RelaxedValue<bool> prepared { false };
+    dsp::RelaxedValue<bool> offline { false };
+    dsp::RelaxedValue<double> tailSeconds { 0.0 };
+
+    AmpSwitch ampSwitch;
+    AmpPreparationJob ampPreparationJob { *this };
+
+    // Audio-chain state: written by the audio thread, and by the control thread only while
+    // processing is suspended.
+    int blockSize = 512;
+    int rampLength = 2048;
+    float meterDecay = 0.0f;
+    float meterLevel = 0.0f;
+    float clipHoldTime = 1.0f;
+    float blockDuration = 0.0f;
+    bool effectOn = false;
+    int wantedAmpIndex = 0;
+    std::uint32_t ampChangesWhilePreparing = 0; // model-local indices changed since a request
+    LinearRamp bypassMix, inputGain, outputGain;
+    dsp::ScratchBuffer dryBufferLeft, dryBufferRight, ampScratchLeft, ampScratchRight;
+};
+} // namespace processor

@@ -1,0 +1,172 @@
+// The audio chain against closed-form expectations: with every module off the chain is the input
+// routing, the two gains, the bypass mix and the limiter's constant delay.
+
+#include "tests/processor/ProcessorFixture.h"
+#include "tests/support/Signals.h"
+
+#include <cmath>
+
+namespace processor_test
+{
+namespace
+{
+    int latencyOf (const ProcessorHarness& h) { return h.processor->getLatencySamples(); }
+} // namespace
+
+struct RampCase
+{
+    const char* name;
+    double rate;
+    int rampLength;
+};
+
+class ProcessorRampTest : public ::testing::TestWithParam<RampCase>
+{
+};
+
+// An input-volume step from 0.5 to 1 doubles the gain linearly over the band's ramp length,
+// starting with the first sample of the next block, and lands exactly on 2.
+TEST_P (ProcessorRampTest, InputGainRampsOverTheBandLength)
+{
+    const auto& c = GetParam();
+    ProcessorHarness h (1, 1, c.rate, 512);
+    h.makeNeutral();
+    const int blocks = c.rampLength / 512 + 4;
+    h.run ({ test_support::makeConstant (1024, 0.25f) }, 512); // settle at unity
+    h.set (param::inputVolume, 1.0f);
+    const auto out = h.run ({ test_support::makeConstant (blocks * 512, 0.25f) }, 512)[0];
+
+    const int d = latencyOf (h);
+    const int L = c.rampLength;
+    EXPECT_NEAR (out[(std::size_t) (d + L / 2 - 1)], 0.25f * 1.5f, 2e-3f); // float steps accumulate over up to 4096 samples
+    EXPECT_LT (out[(std::size_t) (d + L - 2)], 0.5f);
+    EXPECT_EQ (out[(std::size_t) (d + L - 1)], 0.5f);
+    EXPECT_EQ (out.back(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (RateBands, ProcessorRampTest,
+                          ::testing::Values (RampCase { "r32000", 32000.0, 1024 }, RampCase { "r34050", 34050.0, 2048 },
+                                             RampCase { "r44100", 44100.0, 2048 }, RampCase { "r48000", 48000.0, 2048 },
+                                             RampCase { "r96000", 96000.0, 4096 }, RampCase { "r192000", 192000.0, 8192 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ProcessorChainTest, OutputVolumeDefaultGivesItsDoubledGain)
+{
+    ProcessorHarness h (1, 2);
+    h.makeNeutral();
+    h.set (param::outputVolume, 0.152f);
+    h.run ({ test_support::makeConstant (8192, 0.5f) }, 512);
+    const auto out = h.run ({ test_support::makeConstant (512, 0.5f) }, 512);
+    EXPECT_FLOAT_EQ (out[0][100], 0.5f * 0.304f);
+    EXPECT_EQ (out[1][100], out[0][100]); // a mono chain copied to the right output
+}
+
+TEST (ProcessorChainTest, LatencyIsTheMeasuredDelayOfAnImpulse)
+{
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        ProcessorHarness h (1, 1, rate);
+        h.makeNeutral();
+        for (bool limiterOn : { false, true })
+        {
+            h.setOn (param::limiterOn, limiterOn);
+            h.run ({ test_support::makeConstant (16384, 0.0f) }, 512);
+            const auto out = h.run ({ test_support::makeImpulse (4096, 0, 0.5f) }, 512)[0];
+            int peak = 0;
+            for (int i = 1; i < (int) out.size(); ++i)
+                if (std::fabs (out[(std::size_t) i]) > std::fabs (out[(std::size_t) peak]))
+                    peak = i;
+            EXPECT_EQ (peak, latencyOf (h)) << rate << " Hz, limiter " << limiterOn;
+            EXPECT_GT (latencyOf (h), 0);
+        }
+    }
+}
+
+TEST (ProcessorChainTest, ClipIndicatorHoldsForOneSecondOfPreparedBlocks)
+{
+    ProcessorHarness h (1, 1, 44100.0, 512);
+    h.makeNeutral();
+    juce::AudioBuffer<float> buffer (1, 512);
+    auto block = [&] (float level) {
+        buffer.clear();
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (0, i, level);
+        h.processBlock (buffer);
+        return h.processor->outputClipLed.load();
+    };
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (block (1.0f), 0.0f) << "a full-scale sample is not a clip";
+
+    EXPECT_EQ (block (1.0001f), 1.0f);
+    // 512 / 44100 s per block: lit while the held time is below 1 s, so 87 blocks in all.
+    int lit = 1;
+    while (block (0.0f) == 1.0f && lit < 200)
+        ++lit;
+    EXPECT_EQ (lit, 87);
+
+    h.setOn (param::limiterOn, true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (block (1.5f), 0.0f) << "never lit while the limiter is on";
+}
+
+// The bypass toggled at arbitrary points always ends exactly on dry or wet; once dry, the input
+// passes bit for bit, delayed by the reported latency, with the dry routing the fade ended on (a
+// stereo input on "Input L" stays L on both sides; a mono input reaches both outputs).
+TEST (ProcessorChainTest, BypassEndsInBitExactPassThrough)
+{
+    for (int ins : { 1, 2 })
+    {
+        ProcessorHarness h (ins, 2, 48000.0, 256);
+        h.set (param::outputVolume, 0.5f);
+        h.setOn (param::limiterOn, false);
+        h.choose (param::inputChannel, 0);
+        const auto left = test_support::makeNoise (256, 7, 0.5f);
+        const auto right = test_support::makeNoise (256, 8, 0.5f);
+        std::mt19937 rng (42);
+        bool on = true;
+        for (int toggle = 0; toggle < 12; ++toggle)
+        {
+            on = ! on;
+            h.setOn (param::onBypass, on);
+            const int blocks = (int) (rng() % 12);
+            for (int b = 0; b < blocks; ++b)
+                h.run ({ left, right }, 256);
+        }
+        h.setOn (param::onBypass, false);
+        std::vector<std::vector<float>> out;
+        for (int b = 0; b < 2048 * 2 / 256 + 2; ++b)
+            out = h.run ({ left, right }, 256);
+        const int d = latencyOf (h);
+        for (int i = d; i < 256; ++i)
+        {
+            const float expected = left[(std::size_t) (i - d)];
+            ASSERT_EQ (out[0][(std::size_t) i], expected) << ins << " inputs, sample " << i;
+            ASSERT_EQ (out[1][(std::size_t) i], expected) << ins << " inputs, sample " << i;
+        }
+        EXPECT_EQ (h.processor->inputMeterLevel.load(), 0.0f);
+    }
+}
+
+// The last sample of a fade-out and the first passed-through sample continue one signal.
+TEST (ProcessorChainTest, NoJumpWhereTheBypassFadeEnds)
+{
+    ProcessorHarness h (2, 2, 44100.0, 64);
+    h.makeNeutral();
+    h.setOn (param::limiterOn, false);
+    const int n = 64 * 80;
+    const auto sineL = test_support::makeSine (2 * n, 220.0, 44100.0, 0.5f);
+    const auto sineR = test_support::makeSine (2 * n, 330.0, 44100.0, 0.5f);
+    auto half = [&] (const std::vector<float>& x, int part) {
+        return std::vector<float> (x.begin() + part * n, x.begin() + (part + 1) * n);
+    };
+    h.run ({ half (sineL, 0), half (sineR, 0) }, 64);
+    h.setOn (param::onBypass, false);
+    const auto out = h.run ({ half (sineL, 1), half (sineR, 1) }, 64);
+    const float maxStep = (float) (2.0 * M_PI * 330.0 / 44100.0) * 0.5f * 1.05f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 1; i < n; ++i)
+            ASSERT_LE (std::fabs (out[(std::size_t) c][(std::size_t) i] - out[(std::size_t) c][(std::size_t) (i - 1)]), maxStep)
+                << "channel " << c << " sample " << i;
+}
+} // namespace processor_test

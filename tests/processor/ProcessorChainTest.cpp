@@ -32,7 +32,7 @@ TEST_P (ProcessorRampTest, InputGainRampsOverTheBandLength)
     ProcessorHarness h (1, 1, c.rate, 512);
     h.makeNeutral();
     const int blocks = c.rampLength / 512 + 4;
-    h.run ({ test_support::makeConstant (1024, 0.25f) }, 512); // settle at unity
+    h.run ({ test_support::makeConstant (4 * c.rampLength, 0.25f) }, 512); // every module faded out
     h.set (param::inputVolume, 1.0f);
     const auto out = h.run ({ test_support::makeConstant (blocks * 512, 0.25f) }, 512)[0];
 

@@ -3,25 +3,17 @@
 // fake stages (y = g x[n-1]), steady and while its fades run.
 #include "amps/common/PreampStage.h"
 #include "tests/amps/common/FakeAmpModel.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace
 {
-constexpr int blockSize = 512;
+using bench_support::seededNoise;
 
-std::vector<float> seededNoise (unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x (blockSize);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
+constexpr int blockSize = 512;
 
 /** A stage whose chain is empty: what is left is the framework's block loop around the up and
     down filters. */
@@ -58,7 +50,7 @@ void BM_OversamplingFiltersDirect (benchmark::State& state)
     filters.updateRate();
     filters.loadCoefficients();
     const int factor = filters.getCurrentFactor();
-    const auto inLeft = seededNoise (5), inRight = seededNoise (6);
+    const auto inLeft = seededNoise (blockSize, 5), inRight = seededNoise (blockSize, 6);
     auto left = inLeft, right = inRight;
     for (auto _ : state)
     {
@@ -99,7 +91,7 @@ void BM_EmptyChainStage (benchmark::State& state)
     stage.setSampleRate (48000.0f);
     stage.setFactorIndex ((int) state.range (0));
     stage.loadCoefficients();
-    const auto inLeft = seededNoise (5), inRight = seededNoise (6);
+    const auto inLeft = seededNoise (blockSize, 5), inRight = seededNoise (blockSize, 6);
     auto left = inLeft, right = inRight;
     for (auto _ : state)
     {
@@ -136,7 +128,7 @@ void BM_StagesDirect (benchmark::State& state)
     const bool stereo = state.range (0) != 0;
     test_support::FakeChannelStage preamp, powerAmp;
     preamp.configure (2.0f, 1);
-    const auto inLeft = seededNoise (1), inRight = seededNoise (2);
+    const auto inLeft = seededNoise (blockSize, 1), inRight = seededNoise (blockSize, 2);
     auto left = inLeft, right = inRight;
     for (auto _ : state)
     {
@@ -171,7 +163,7 @@ void BM_Shell (benchmark::State& state)
     if (mode == 2)
         set (model, amps::AmpModelShell::channelIndex, 1.0f);
 
-    const auto inLeft = seededNoise (3), inRight = seededNoise (4);
+    const auto inLeft = seededNoise (blockSize, 3), inRight = seededNoise (blockSize, 4);
     auto left = inLeft, right = inRight;
     long block = 0;
     for (auto _ : state)

@@ -1,5 +1,6 @@
 #include "dsp/convolution/ZeroLatencyConvolver.h"
 #include "dsp/modules/NewAmpCabinet.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <vector>
 
 // The cabinet in stereo at the processor's default microphone setting, against the bare
@@ -18,6 +18,8 @@
 // block's own cost (worst_wall_share gives the wall-clock figure beside it).
 namespace
 {
+using bench_support::seededNoise;
+
 constexpr int signalBlocks = 64; // the input cycles through this many seeded blocks
 
 double threadCpuSeconds()
@@ -25,16 +27,6 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-std::vector<float> seededNoise (int length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x ((size_t) length);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
 }
 
 void prepareDefaults (dsp::NewAmpCabinet& cabinet, float rate, int blockSize)
@@ -54,8 +46,8 @@ void prepareDefaults (dsp::NewAmpCabinet& cabinet, float rate, int blockSize)
 template <typename Process>
 void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& process)
 {
-    const auto inLeft = seededNoise (blockSize * signalBlocks, 1);
-    const auto inRight = seededNoise (blockSize * signalBlocks, 2);
+    const auto inLeft = seededNoise ((size_t) (blockSize * signalBlocks), 1);
+    const auto inRight = seededNoise ((size_t) (blockSize * signalBlocks), 2);
     std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
     // Warm up first (one second of audio): page faults and cold caches of a fresh module are not
     // the cost of a block in a running host.

@@ -1,6 +1,7 @@
 #include "dsp/convolution/PartitionedConvolver.h"
 #include "dsp/convolution/RealFft.h"
 #include "dsp/convolution/ZeroLatencyConvolver.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -41,17 +41,9 @@
 
 namespace
 {
-constexpr int partitions = 7;
+using bench_support::seededNoise;
 
-std::vector<float> seededNoise (size_t length, unsigned seed, float amplitude = 0.5f)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-amplitude, amplitude);
-    std::vector<float> x (length);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
+constexpr int partitions = 7;
 
 /** A decaying noise response of `length` samples, like a cabinet's. */
 std::vector<float> seededResponse (int length, unsigned seed)

@@ -2,27 +2,20 @@
 #include "dsp/filters/ModSZBase2y.h"
 #include "dsp/filters/ModSZBase3y.h"
 #include "dsp/filters/OnePoleFilters.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <random>
 #include <vector>
 
 namespace
 {
+using bench_support::seededNoise;
+using bench_support::setNsPerSample;
+
 constexpr int blockSize = 512;
 constexpr float benchRate = 44100.0f; // glides of 2048 samples: four blocks
-
-std::vector<float> seededNoise (unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x (blockSize);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
 
 /** Two stable prototypes of order N (poles between 100 Hz and 3 kHz) to glide between. */
 template <int N>
@@ -50,12 +43,6 @@ struct Prototypes
     }
 };
 
-void setNsPerSample (benchmark::State& state, int samplesPerIteration)
-{
-    state.counters["ns/sample"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration * 1e-9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 /** Baseline: the same direct form I with fixed coefficients, no glide and no rounding; the floor
     the section's per-sample work is measured against. */
 template <int N>
@@ -69,7 +56,7 @@ void BM_PlainDirectForm (benchmark::State& state)
     for (int k = 0; k < N; ++k)
         a[(size_t) k] = -0.3 / (k + 1);
     std::array<double, 2 * N> hl {}, hr {};
-    const auto inL = seededNoise (1), inR = seededNoise (2);
+    const auto inL = seededNoise (blockSize, 1), inR = seededNoise (blockSize, 2);
     std::vector<float> left (blockSize), right (blockSize);
     auto step = [&] (double x, std::array<double, 2 * N>& h) {
         double y = b[0] * x;
@@ -110,7 +97,7 @@ void BM_Section (benchmark::State& state)
     section.setSampleRate (benchRate);
     section.setAnalogCoefficients (prototypes.den[0].data(), prototypes.num[0].data());
     const int blocksPerGlide = section.getRampLength() / blockSize;
-    const auto inL = seededNoise (1), inR = seededNoise (2);
+    const auto inL = seededNoise (blockSize, 1), inR = seededNoise (blockSize, 2);
     std::vector<float> left (blockSize), right (blockSize);
     int block = 0;
     for (auto _ : state)
@@ -155,7 +142,7 @@ void BM_OnePolePair (benchmark::State& state)
     lp.setCutoff (12000.0f);
     hp.update();
     lp.update();
-    const auto inL = seededNoise (1), inR = seededNoise (2);
+    const auto inL = seededNoise (blockSize, 1), inR = seededNoise (blockSize, 2);
     std::vector<float> left (blockSize), right (blockSize);
     for (auto _ : state)
     {

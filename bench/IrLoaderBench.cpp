@@ -1,36 +1,28 @@
 #include "dsp/convolution/ZeroLatencyConvolver.h"
 #include "dsp/io/WavFileReader.h"
 #include "dsp/modules/NewAmpIRLoader.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace
 {
+using bench_support::seededNoise;
+
 constexpr int blockSize = 512;
 constexpr int fileFrames = 8192;
-
-std::vector<float> seededNoise (unsigned seed, int length, float amplitude)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-amplitude, amplitude);
-    std::vector<float> x ((size_t) length);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
 
 /** A stereo 32-bit float file of 8192 frames at 48 kHz in the temporary folder, written once. */
 const juce::File& stereoFile()
 {
     static const juce::File file = [] {
         auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bv_irloader_bench.wav");
-        const auto samples = seededNoise (7, 2 * fileFrames, 0.5f);
+        const auto samples = seededNoise (2 * fileFrames, 7);
         juce::MemoryOutputStream out;
         auto chunk = [&] (const char* id, std::uint32_t size) {
             out.write (id, 4);
@@ -71,9 +63,9 @@ void BM_SplitConvolverStereo (benchmark::State& state)
     dsp::ZeroLatencyConvolver conv;
     conv.setSampleRate (48000.0);
     conv.reset();
-    const auto irA = seededNoise (1, conv.getIrLength(), 0.3f), irB = seededNoise (2, conv.getIrLength(), 0.3f);
+    const auto irA = seededNoise ((size_t) conv.getIrLength(), 1, 0.3f), irB = seededNoise ((size_t) conv.getIrLength(), 2, 0.3f);
     conv.load (irA.data(), irB.data());
-    const auto inL = seededNoise (3, blockSize, 0.5f), inR = seededNoise (4, blockSize, 0.5f);
+    const auto inL = seededNoise (blockSize, 3), inR = seededNoise (blockSize, 4);
     auto l = inL, r = inR;
     for (auto _ : state)
     {
@@ -105,7 +97,7 @@ void BM_IrLoaderStereo (benchmark::State& state)
 {
     dsp::NewAmpIRLoader loader;
     prepare (loader, 48000.0f, false);
-    const auto inL = seededNoise (3, blockSize, 0.5f), inR = seededNoise (4, blockSize, 0.5f);
+    const auto inL = seededNoise (blockSize, 3), inR = seededNoise (blockSize, 4);
     auto l = inL, r = inR;
     for (auto _ : state)
     {

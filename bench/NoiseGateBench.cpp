@@ -1,24 +1,16 @@
 #include "dsp/modules/NoiseGate.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace
 {
+using bench_support::seededNoise;
+
 constexpr int blockSize = 512;
 constexpr float benchRate = 48000.0f;
-
-std::vector<float> seededNoise (unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x (blockSize);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
 
 void prepare (dsp::NoiseGate& gate, bool dualMono)
 {
@@ -33,7 +25,7 @@ void prepare (dsp::NoiseGate& gate, bool dualMono)
 // Baseline: a copy with a gain, the least a per-sample pass over the block can cost.
 void BM_PlainGain (benchmark::State& state)
 {
-    const auto input = seededNoise (1);
+    const auto input = seededNoise (blockSize, 1);
     std::vector<float> x (blockSize);
     for (auto _ : state)
     {
@@ -50,7 +42,7 @@ void BM_NoiseGate (benchmark::State& state)
     const int mode = (int) state.range (0);
     dsp::NoiseGate gate;
     prepare (gate, mode == 2);
-    const auto inLeft = seededNoise (2), inRight = seededNoise (3);
+    const auto inLeft = seededNoise (blockSize, 2), inRight = seededNoise (blockSize, 3);
     auto left = inLeft, right = inRight;
     for (auto _ : state)
     {

@@ -1,31 +1,18 @@
 #include "dsp/oversampling/OversamplingBase2.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <random>
 #include <vector>
 
 namespace
 {
+using bench_support::seededNoise;
+using bench_support::setNsPerSample;
+
 constexpr int blockSize = 512;
 constexpr float hostRate = 44100.0f;
-
-std::vector<float> seededNoise (unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-    std::vector<float> x (blockSize);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
-
-void setNsPerHostSample (benchmark::State& state)
-{
-    state.counters["ns/sample"] = benchmark::Counter ((double) state.iterations() * blockSize * 1e-9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 /** Baseline: the plain direct form I, histories shifted per sample and everything summed in
     double in one chain. */
@@ -78,7 +65,7 @@ void BM_OversamplingBase2 (benchmark::State& state)
     auto o = prepared (index);
     const int factor = o.getCurrentFactor();
     const double scale = factor;
-    const auto inL = seededNoise (1), inR = seededNoise (2);
+    const auto inL = seededNoise (blockSize, 1), inR = seededNoise (blockSize, 2);
     std::vector<float> left (blockSize), right (blockSize);
     for (auto _ : state)
     {
@@ -115,7 +102,7 @@ void BM_OversamplingBase2 (benchmark::State& state)
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
     }
-    setNsPerHostSample (state);
+    setNsPerSample (state, blockSize); // per host sample
     state.counters["filters/sample"] = 2.0 * (index == 0 ? 0 : factor) * (stereo ? 2 : 1);
 }
 
@@ -129,7 +116,7 @@ void BM_DoubleSumBaseline (benchmark::State& state)
     const int factor = o.getCurrentFactor();
     const double scale = factor;
     PlainHistory upL, downL, upR, downR;
-    const auto inL = seededNoise (1), inR = seededNoise (2);
+    const auto inL = seededNoise (blockSize, 1), inR = seededNoise (blockSize, 2);
     std::vector<float> left (blockSize), right (blockSize);
     for (auto _ : state)
     {
@@ -149,7 +136,7 @@ void BM_DoubleSumBaseline (benchmark::State& state)
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
     }
-    setNsPerHostSample (state);
+    setNsPerSample (state, blockSize); // per host sample
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 #include "dsp/tubes/TubePP1SagBias.h"
 #include "dsp/tubes/TubePP2PCASagBias.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +27,8 @@ std::vector<double> seededInput (unsigned seed, double lo, double hi)
     return x;
 }
 
-std::vector<float> randomTable (size_t size, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> t (size);
-    for (auto& v : t)
-        v = dist (rng);
-    return t;
-}
+/** Table values in [-1, 1]. */
+std::vector<float> randomTable (size_t size, unsigned seed) { return bench_support::seededNoise (size, seed, 1.0f); }
 
 /** A two-axis table of real size in the two-component layout: A's components, weights and
     means, then B's. */

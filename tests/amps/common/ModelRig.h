@@ -16,6 +16,17 @@ namespace amps_test
 {
 using Shell = amps::AmpModelShell;
 
+/** A four-knob-tone-stack model (the MZSQ, the MZBL) with the stages that "Master" drives in
+    reach of the test. */
+template <typename Model>
+class ExposedMasterStages final : public Model
+{
+public:
+    using Model::ch1Preamp;
+    using Model::ch2PowerAmp;
+    using Model::ch2Preamp;
+};
+
 /** A model brought up as the processor does it (rate, block size, reset, stored values,
     activate), offline so its heavy operations run inside the blocks that need them. */
 template <typename Model>
@@ -236,5 +247,33 @@ void expectGoldenProfile (int channel, const std::string& name, const char* gold
     ASSERT_TRUE (allFinite (out));
     test_support::GoldenProfileFile (goldenPath).check (name, test_support::profileOf (out, rate, { 0.05, 0.65, 1.0 }), 0.05,
                                                         0.005);
+}
+/** "Master" drives the tone stack's fourth knob in both channels and channel 2's master volume:
+    a change recomputes only the current channel's stages, the other channel stores the value and
+    computes it when it is switched to. */
+template <typename Model>
+void expectMasterRecomputesOnlyTheCurrentChannel()
+{
+    ModelRig<ExposedMasterStages<Model>> rig (48000.0f, 0, 0);
+    auto& m = rig.model;
+    const auto ch1Tone = m.ch1Preamp.toneStack.getTargetB();
+    const auto ch2Tone = m.ch2Preamp.toneStack.getTargetB();
+    const auto ch2Master = m.ch2PowerAmp.masterStage.getTargetB();
+
+    m.setParameter (Shell::masterIndex, 0.2f);
+    m.parameterChanged (Shell::masterIndex);
+    rig.render (std::vector<float> (512, 0.0f));
+    EXPECT_NE (m.ch1Preamp.toneStack.getTargetB(), ch1Tone);
+    EXPECT_EQ (m.ch2Preamp.toneStack.getTargetB(), ch2Tone);
+    EXPECT_EQ (m.ch2PowerAmp.masterStage.getTargetB(), ch2Master);
+    EXPECT_EQ (m.ch2Preamp.toneStack.master, 0.2f); // stored, not yet computed
+    EXPECT_EQ (m.ch2PowerAmp.masterStage.value, 0.2f);
+
+    m.setParameter (Shell::channelIndex, 1.0f);
+    m.parameterChanged (Shell::channelIndex);
+    rig.render (std::vector<float> (4096, 0.0f));
+    EXPECT_EQ (m.getCurrentChannel(), 1);
+    EXPECT_NE (m.ch2Preamp.toneStack.getTargetB(), ch2Tone);
+    EXPECT_NE (m.ch2PowerAmp.masterStage.getTargetB(), ch2Master);
 }
 } // namespace amps_test

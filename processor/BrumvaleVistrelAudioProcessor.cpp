@@ -15,6 +15,10 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
     for (int t = 0; t < numTextParameters; ++t)
         textParameterValues[(std::size_t) t] = state.getDefaultTextParameter (t);
 
+    // Hosts read the latency before the first prepareToPlay: the limiter's at the framework's
+    // default rate until then.
+    setLatencySamples (dsp::NewAmpLimiter::lookAheadForRate (44100.0f) - 1);
+
     worker.add (cabinet.getRebuildJob());
     worker.add (ampPreparationJob);
     irLoader.setWorker (&worker);

@@ -336,7 +336,10 @@ void NewAmpCabinet::beginBlock() noexcept
     const bool wasBypassed = fade.getState() == BypassFadeState::Bypassed;
     fade.beginBlock();
     const bool resumesFromBypass = wasBypassed && fade.getState() != BypassFadeState::Bypassed;
-    if (resumeFromSkip.take() || resumesFromBypass)
+    // A module that starts fading out as its microphones go off is run through the fade, not
+    // skipped: its history is still the signal's.
+    const bool skipped = resumeFromSkip.take() && fade.getState() != BypassFadeState::FadingOut;
+    if (skipped || resumesFromBypass)
         convolver.clearState();
 }
 

@@ -170,3 +170,55 @@ TEST (ProcessorChainTest, NoJumpWhereTheBypassFadeEnds)
                 << "channel " << c << " sample " << i;
 }
 } // namespace processor_test
+
+namespace processor_test
+{
+// Switching the last microphone off fades the cabinet out with its own crossfade: the output
+// moves from the cabinet's sound to the dry amplifier signal without a step.
+TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)
+{
+    ProcessorHarness h (1, 1, 44100.0, 256);
+    h.setOn (param::ampOn, false);
+    h.setOn (param::gateOn, false);
+    h.setOn (param::limiterOn, false);
+    h.set (param::outputVolume, 0.5f);
+    const int n = 256 * 64;
+    const auto sine = test_support::makeSine (2 * n, 220.0, 44100.0, 0.5f);
+    const std::vector<float> first (sine.begin(), sine.begin() + n), second (sine.begin() + n, sine.end());
+    const auto before = h.run ({ first }, 256)[0];
+    h.setOn (param::cabOnA, false);
+    h.setOn (param::cabOnB, false);
+    const auto after = h.run ({ second }, 256)[0];
+
+    auto maxStep = [] (const std::vector<float>& y, int from, int to) {
+        float m = 0.0f;
+        for (int i = from + 1; i < to; ++i)
+            m = std::max (m, std::fabs (y[(std::size_t) i] - y[(std::size_t) (i - 1)]));
+        return m;
+    };
+    const float steadyCabinet = maxStep (before, n / 2, n);
+    const float steadyDry = maxStep (after, n / 2, n);
+    std::vector<float> joined (before.end() - 256, before.end());
+    joined.insert (joined.end(), after.begin(), after.begin() + 4096);
+    EXPECT_LE (maxStep (joined, 0, (int) joined.size()), 1.2f * std::max (steadyCabinet, steadyDry));
+    EXPECT_EQ (h.processor->cabinet.crossfade().getState(), dsp::BypassFadeState::Bypassed);
+}
+
+// The host's own bypass: a mono input reaches both outputs untouched.
+TEST (ProcessorChainTest, HostBypassCopiesAMonoInputToBothOutputs)
+{
+    ProcessorHarness h (1, 2);
+    juce::AudioBuffer<float> buffer (2, 64);
+    const auto x = test_support::makeNoise (64, 9, 0.5f);
+    buffer.copyFrom (0, 0, x.data(), 64);
+    buffer.copyFrom (1, 0, x.data(), 64);
+    buffer.applyGain (1, 0, 64, 3.0f); // whatever the host left in the second channel
+    juce::MidiBuffer midi;
+    h.processor->processBlockBypassed (buffer, midi);
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), x[(std::size_t) i]);
+        EXPECT_EQ (buffer.getSample (1, i), x[(std::size_t) i]);
+    }
+}
+} // namespace processor_test

@@ -8,14 +8,13 @@
 namespace processor
 {
 /*  Parsing of patch documents that come from outside (host states, preset files). JUCE's
-    XmlDocument trusts its input in two ways that a hostile document breaks: it steps over
-    malformed UTF-8 sequences without looking for the terminator (reading past the end of the
-    text), and it recurses once per nesting level (a deep enough document overflows the stack).
-    A processing instruction followed by text inside an element ("<a><?x?>b</a>") makes it loop
-    forever, and a document type declaration lets it expand entities. So a text is parsed only
-    when it is valid UTF-8, at most maxPatchTextBytes long, nested at most maxPatchDepth deep and
-    free of declarations other than the leading XML declaration; a patch document written by any
-    copy of the product is at depth 5 and carries no other declaration. */
+    XmlDocument trusts its input: it steps over malformed UTF-8 sequences without looking for the
+    terminator (reading past the end of the text), recurses once per nesting level (a deep
+    document overflows the stack), and after some syntax errors resumes in a state from which it
+    never returns (a processing instruction followed by text inside an element loops forever).
+    So a text reaches it only when it is valid UTF-8, at most maxPatchTextBytes long and a
+    well-formed document of the plain subset that every copy of the product writes (depth 5, no
+    declarations but the leading one). */
 
 constexpr std::size_t maxPatchTextBytes = 8u << 20;
 constexpr int maxPatchDepth = 32;
@@ -31,9 +30,11 @@ std::unique_ptr<juce::XmlElement> parsePatchFile (const juce::File& file);
 /** Strict UTF-8: no overlong forms, surrogates, code points above U+10FFFF or cut sequences. */
 bool isValidUtf8 (const char* text, std::size_t numBytes) noexcept;
 
-/** Whether the markup is plain: no element deeper than maxDepth, no "<?" except one XML
-    declaration at the very start (after white space), no "<!" other than comments and CDATA
-    sections. Comments, CDATA sections and quoted attribute values are stepped over; the depth
-    may come out too high for odd documents (which are then refused), never too low. */
+/** Whether the text is a well-formed document of the subset patch documents use: an optional
+    leading XML declaration, one root element, element and attribute names of [A-Za-z0-9_:.-],
+    quoted attribute values without "<", the five named entities and character references to
+    Unicode scalar values, comments and CDATA sections in content, matching closing tags, no
+    element deeper than maxDepth, and nothing but white space and comments around the root.
+    Processing instructions and document types are refused. */
 bool isPlainMarkup (const char* text, std::size_t numBytes, int maxDepth) noexcept;
 } // namespace processor

@@ -21,6 +21,7 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
 
     worker.add (cabinet.getRebuildJob());
     worker.add (ampPreparationJob);
+    worker.add (programChangeJob);
     irLoader.setWorker (&worker);
     for (auto* model : ampModels)
         model->setWorker (&worker);
@@ -34,6 +35,7 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
     for (auto* model : ampModels)
         model->setWorker (nullptr);
     irLoader.setWorker (nullptr);
+    worker.remove (programChangeJob);
     worker.remove (ampPreparationJob);
     worker.remove (cabinet.getRebuildJob());
 }
@@ -161,6 +163,13 @@ void BrumvaleVistrelAudioProcessor::setCurrentProgram (int index)
 {
     if (! ProgramBank::isValidProgram (index))
         return;
+    if (! offline.load() && audioThread.load() == std::this_thread::get_id())
+    {
+        // The audio thread never waits for a bulk change: the worker carries it out.
+        deferredProgram.store (index);
+        dsp::Worker::request (programChangeJob);
+        return;
+    }
     {
         BulkChange bulk (*this);
         auto& programs = state.getPrograms();

@@ -196,6 +196,18 @@ private:
         BrumvaleVistrelAudioProcessor& owner;
     };
 
+    /** A program change that reached the processor on the audio thread (the VST3 wrapper applies
+        a host's automated program parameter there): carried out on the worker. */
+    class ProgramChangeJob final : public dsp::Worker::Job
+    {
+    public:
+        explicit ProgramChangeJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
+        void run() override { owner.setCurrentProgram (owner.deferredProgram.exchange (-1)); }
+
+    private:
+        BrumvaleVistrelAudioProcessor& owner;
+    };
+
     // PatchActions, called by the patch readers inside the control mutex.
     void beginPresetLoad() override;
     void applyParameterValue (int parameterIndex, float value) override;
@@ -242,6 +254,9 @@ private:
 
     AmpSwitch ampSwitch;
     AmpPreparationJob ampPreparationJob { *this };
+    std::atomic<std::thread::id> audioThread {}; // the thread of the last real-time block
+    std::atomic<int> deferredProgram { -1 };
+    ProgramChangeJob programChangeJob { *this };
 
     // Audio-chain state: written by the audio thread, and by the control thread only while
     // processing is suspended.

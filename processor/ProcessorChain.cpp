@@ -90,6 +90,8 @@ void BrumvaleVistrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
         return;
     }
 
+    if (! offline.load() && audioThread.load (std::memory_order_relaxed) != std::this_thread::get_id())
+        audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     beginBlock();
 
     effectOn = isOn (currentValue (param::onBypass));

@@ -151,6 +151,20 @@ TEST (ProcessorProgramTest, ProgramChangeReloadsTheSlotEvenForTheSameIndex)
     }
 }
 
+// A program change on the audio thread (a host's automated program parameter under VST3) does
+// not run there: the worker carries it out, and the audio thread never waits.
+TEST (ProcessorProgramTest, ProgramChangeOnTheAudioThreadRunsOnTheWorker)
+{
+    ProcessorHarness h (2, 2, 44100.0, 512, false);
+    auto& p = *h.processor;
+    p.getState().getPrograms().slot (5).channel[0].values[param::gateThr].store (0.625f);
+    processSilence (h, 512); // this thread is now the audio thread
+    p.setCurrentProgram (5);
+    p.waitForPendingWork();
+    EXPECT_EQ (p.getCurrentProgram(), 5);
+    EXPECT_FLOAT_EQ (p.parameter (param::gateThr).getValue(), 0.625f);
+}
+
 TEST (ProcessorProgramTest, ABSwitchKeepsTheLockedInputChannel)
 {
     ProcessorHarness h;

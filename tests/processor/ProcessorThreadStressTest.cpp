@@ -39,6 +39,8 @@ TEST (ProcessorThreadStressTest, AudioControlAndStateThreadsTogether)
         {
             for (int i = 0; i < 4; ++i)
                 h.set (pick (rng), value (rng)); // VST3: automation arrives on the audio thread
+            if (block % 50 == 25)
+                p.setCurrentProgram ((int) (rng() % 12)); // an automated program change, also there
             buffer.copyFrom (0, 0, left.data(), 256);
             buffer.copyFrom (1, 0, right.data(), 256);
             h.processBlock (buffer);

@@ -129,6 +129,23 @@ public:
         processDownFilterStereo (left, right);
     }
 
+    /** One pass of a zero-stuffed frame: the up filter skips its multiplications by the zero. */
+    void processZeroFrame() noexcept
+    {
+        double x = 0.0;
+        processUpFilterZero (x);
+        self().processChain (x);
+        processDownFilter (x);
+    }
+
+    void processZeroFrameStereo() noexcept
+    {
+        double left = 0.0, right = 0.0;
+        processUpFilterZeroStereo (left, right);
+        self().processChainStereo (left, right);
+        processDownFilterStereo (left, right);
+    }
+
     /** [audio thread] Starts the coefficient glides handed over since the last block. */
     void startRamps() noexcept
     {
@@ -181,10 +198,7 @@ private:
             processFrame (x);
             samples[i] = toOutput (x);
             for (int k = 1; k < factor; ++k)
-            {
-                double zero = 0.0;
-                processFrame (zero);
-            }
+                processZeroFrame();
         }
     }
 
@@ -197,10 +211,7 @@ private:
             left[i] = toOutput (l);
             right[i] = toOutput (r);
             for (int k = 1; k < factor; ++k)
-            {
-                double zeroLeft = 0.0, zeroRight = 0.0;
-                processFrameStereo (zeroLeft, zeroRight);
-            }
+                processZeroFrameStereo();
         }
     }
 };

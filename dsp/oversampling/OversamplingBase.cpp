@@ -20,10 +20,8 @@ void OversamplingBase::reset()
 
 void OversamplingBase::clearState()
 {
-    upLeft.clear();
-    downLeft.clear();
-    upRight.clear();
-    downRight.clear();
+    up.clear();
+    down.clear();
 }
 
 void OversamplingBase::resetFade()

@@ -47,22 +47,21 @@ public:
     void processUpFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, upLeft);
+            x = filter.process (x, up);
     }
 
     void processUpFilterStereo (double& left, double& right) noexcept
     {
         if (enabled)
         {
-            left = filter.process (left, upLeft);
-            right = filter.process (right, upRight);
+            filter.processStereo (left, right, up);
         }
     }
 
     void processDownFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, downLeft);
+            x = filter.process (x, down);
         const double gain = fadeStep();
         if (gain != 1.0)
             x *= gain;
@@ -72,8 +71,7 @@ public:
     {
         if (enabled)
         {
-            left = filter.process (left, downLeft);
-            right = filter.process (right, downRight);
+            filter.processStereo (left, right, down);
         }
         const double gain = fadeStep();
         if (gain != 1.0)
@@ -134,7 +132,7 @@ private:
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
     OversamplingFilter filter;
-    OversamplingHistory upLeft, downLeft, upRight, downRight;
+    OversamplingHistory up, down;
     int lastIndex = 0;
     OversamplingFadeState fadeState = OversamplingFadeState::Steady;
     double fadeGain = 1.0;

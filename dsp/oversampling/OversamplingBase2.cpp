@@ -23,10 +23,8 @@ void OversamplingBase2::clearState()
 
 void OversamplingBase2::clearHistories() noexcept
 {
-    upLeft.clear();
-    downLeft.clear();
-    upRight.clear();
-    downRight.clear();
+    up.clear();
+    down.clear();
 }
 
 void OversamplingBase2::setFactorIndex (int index)

@@ -58,22 +58,35 @@ public:
     void processUpFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, upLeft);
+            x = filter.process (x, up);
+    }
+
+    /** [audio thread] The interpolation filter fed a zero (the stuffed frames): x becomes its
+        output; nothing when disabled. */
+    void processUpFilterZero (double& x) noexcept
+    {
+        if (enabled)
+            x = filter.processZero (up);
+    }
+
+    void processUpFilterZeroStereo (double& left, double& right) noexcept
+    {
+        if (enabled)
+            filter.processZeroStereo (left, right, up);
     }
 
     /** [audio thread] Decimation filter, first channel; nothing when disabled. */
     void processDownFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, downLeft);
+            x = filter.process (x, down);
     }
 
     void processUpFilterStereo (double& left, double& right) noexcept
     {
         if (enabled)
         {
-            left = filter.process (left, upLeft);
-            right = filter.process (right, upRight);
+            filter.processStereo (left, right, up);
         }
     }
 
@@ -81,8 +94,7 @@ public:
     {
         if (enabled)
         {
-            left = filter.process (left, downLeft);
-            right = filter.process (right, downRight);
+            filter.processStereo (left, right, down);
         }
     }
 
@@ -106,6 +118,6 @@ protected:
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
     OversamplingFilter filter;
-    OversamplingHistory upLeft, downLeft, upRight, downRight;
+    OversamplingHistory up, down;
 };
 } // namespace dsp

@@ -8,91 +8,128 @@
 
 namespace dsp
 {
-/** Signal memory of one use of an oversampling filter (one direction, one channel): the last
-    15 inputs and the last 15 outputs. Each value is written twice, at `position` and
-    `position + 16`, so the newest 15 always lie contiguously from `position` on and nothing is
-    shifted per sample. */
+/** Two doubles in one SSE2 register: left and right (or one channel in the first lane). */
+typedef double DoublePair __attribute__ ((vector_size (16)));
+
+/** Signal memory of one use of an oversampling filter (one direction, both channels): the two
+    transposed-direct-form states of each second-order section, left and right side by side so a
+    stereo step works on both at once. Mono uses the first lane. */
 struct OversamplingHistory
 {
-    static constexpr int ringSize = 16;
+    static constexpr int numSections = 7;
 
-    std::array<double, 2 * ringSize> x {};
-    std::array<double, 2 * ringSize> y {};
-    int position = 0;
+    DoublePair s1[numSections] {};
+    DoublePair s2[numSections] {};
 
     void clear() noexcept
     {
-        x.fill (0.0);
-        y.fill (0.0);
-        position = 0;
+        for (int k = 0; k < numSections; ++k)
+            s1[k] = s2[k] = DoublePair {};
     }
 };
 
-/** The 14th-order low-pass of one oversampling factor in direct form I, in double precision
-    throughout: the poles of the 8x filter reach |z| = 0.9946, where single-precision coefficients
-    or histories move them onto or past the unit circle. Coefficients and histories are double;
-    the feedback is summed in extended precision (see `process`).
+/** The 14th-order low-pass of one oversampling factor, run as a gain and seven second-order
+    sections in transposed direct form II, in double precision:
 
-        y[n] = b0 (x[n] + x[n-14]) + b1 (x[n-1] + x[n-13]) + ... + b7 x[n-7] - a1 y[n-1] - ... - a14 y[n-14]
+        H(z) = b0 prod_k (1 + c1k z^-1 + c2k z^-2) / (1 + d1k z^-1 + d2k z^-2)
 
-    The numerator is symmetric (linear-phase zeros), which halves its multiplications. */
+    The stored coefficients are the expanded polynomials. Run as one direct form they are badly
+    conditioned: the 8x denominator sums to 1.6e-8 while its terms reach 1716, so the recursion
+    amplifies its own rounding by up to 6e7 near DC and in double it settles 1e-4 off its DC gain
+    and reaches only 79.3 dB at the host Nyquist frequency. `load` therefore finds the poles and
+    zeros of the stored polynomials once (in binary128, see the .cpp) and factors them into
+    sections, whose coefficients are well conditioned in double. Each pole pair takes the nearest
+    remaining zero pair, sections run from the pole pair farthest from the unit circle to the
+    nearest one.
+
+    Per section, with states s1, s2 (the numerator's leading 1 needs no multiplication):
+
+        y = x + s1,   s1 = c1 x + s2 - d1 y,   s2 = c2 x - d2 y */
 class OversamplingFilter
 {
 public:
-    using Accumulator = long double;
+    static constexpr int numSections = OversamplingHistory::numSections;
 
-    /** Loads the stored filter of factor index 1, 2 or 3 (2x, 4x, 8x) in ascending powers of
-        z^-1; any other index loads zeros (a filter that outputs silence). */
+    /** Loads the stored filter of factor index 1, 2 or 3 (2x, 4x, 8x) and its sections; any
+        other index loads zeros (a filter that outputs silence). */
     void load (int factorIndex) noexcept;
 
+    /** [audio thread] One sample through the first lane of h. */
     double process (double in, OversamplingHistory& h) const noexcept
     {
-        const int p = (h.position + OversamplingHistory::ringSize - 1) & (OversamplingHistory::ringSize - 1);
-        h.position = p;
-        h.x[p] = in;
-        h.x[p + OversamplingHistory::ringSize] = in;
-        const double* x = h.x.data() + p;
-        const double* y = h.y.data() + p;
-
-        // The recursion amplifies any rounding in y by 1 / A(z), which reaches 6e7 near DC for 8x
-        // (its denominator sums to 1.6e-8). Summed in double, the feedback terms (up to 1716 y)
-        // leave the 8x filter's DC gain off by about 1e-4 and only 79.3 dB at the host Nyquist
-        // frequency. So the feedback is summed in extended precision (x87, 64-bit mantissa), in
-        // four interleaved partial sums to shorten the dependency chain; that gives 1.0000057 and
-        // 80.06 dB. The feed-forward terms are a thousand times smaller and stay in double.
-        const auto& b = numerator;
-        double forward = b[0] * (x[0] + x[14]);
-        for (int k = 1; k < 7; ++k)
-            forward += b[k] * (x[k] + x[14 - k]);
-        forward += b[7] * x[7];
-
-        const auto& a = denominator;
-        Accumulator s1 = (Accumulator) a[1] * y[1], s2 = (Accumulator) a[2] * y[2];
-        Accumulator s3 = (Accumulator) a[3] * y[3], s4 = (Accumulator) a[4] * y[4];
-        for (int k = 5; k < 13; k += 4)
-        {
-            s1 += (Accumulator) a[k] * y[k];
-            s2 += (Accumulator) a[k + 1] * y[k + 1];
-            s3 += (Accumulator) a[k + 2] * y[k + 2];
-            s4 += (Accumulator) a[k + 3] * y[k + 3];
-        }
-        s1 += (Accumulator) a[13] * y[13];
-        s2 += (Accumulator) a[14] * y[14];
-        const Accumulator odd = s1 + s3, even = s2 + s4;
-        const double out = flushDenormal ((double) ((Accumulator) forward - (odd + even)));
-
-        h.y[p] = out;
-        h.y[p + OversamplingHistory::ringSize] = out;
-        return out;
+        const DoublePair out = run<false> (DoublePair { in, 0.0 }, h);
+        return out[0];
     }
 
-    /** b0 .. b14 in use. */
+    /** [audio thread] A zero sample through the first lane (the zero-stuffed frames of the up
+        filter): the first section's feed-forward multiplications drop out. */
+    double processZero (OversamplingHistory& h) const noexcept
+    {
+        const DoublePair out = run<true> (DoublePair {}, h);
+        return out[0];
+    }
+
+    /** [audio thread] One sample of each channel, both lanes of h. */
+    void processStereo (double& left, double& right, OversamplingHistory& h) const noexcept
+    {
+        const DoublePair out = run<false> (DoublePair { left, right }, h);
+        left = out[0];
+        right = out[1];
+    }
+
+    void processZeroStereo (double& left, double& right, OversamplingHistory& h) const noexcept
+    {
+        const DoublePair out = run<true> (DoublePair {}, h);
+        left = out[0];
+        right = out[1];
+    }
+
+    /** b0 .. b14 of the stored filter, ascending powers of z^-1. */
     const std::array<double, oversamplingTaps>& getNumerator() const noexcept { return numerator; }
-    /** a0 .. a14 in use (a0 = 1 once loaded; never read). */
+    /** a0 .. a14 of the stored filter (a0 = 1 once loaded). */
     const std::array<double, oversamplingTaps>& getDenominator() const noexcept { return denominator; }
 
+    /** One section's normalised coefficients. */
+    struct Section
+    {
+        double c1 = 0.0, c2 = 0.0, d1 = 0.0, d2 = 0.0;
+    };
+    const std::array<Section, numSections>& getSections() const noexcept { return sections; }
+    double getGain() const noexcept { return gain; }
+
 private:
+    template <bool zeroInput>
+    DoublePair run (DoublePair x, OversamplingHistory& h) const noexcept
+    {
+        const DoublePair guard = { denormalGuardOffset, denormalGuardOffset };
+        if constexpr (! zeroInput)
+            x = x * gain;
+        for (int k = 0; k < numSections; ++k)
+        {
+            const Section& c = sections[(std::size_t) k];
+            const DoublePair s1 = h.s1[k], s2 = h.s2[k];
+            // The guard as in flushDenormal: a decaying section lands on exact zero.
+            DoublePair y;
+            if (zeroInput && k == 0)
+            {
+                y = (s1 - guard) + guard;
+                h.s1[k] = s2 - c.d1 * y;
+                h.s2[k] = -(c.d2 * y);
+            }
+            else
+            {
+                y = ((x + s1) - guard) + guard;
+                h.s1[k] = (c.c1 * x + s2) - c.d1 * y;
+                h.s2[k] = c.c2 * x - c.d2 * y;
+            }
+            x = y;
+        }
+        return x;
+    }
+
     std::array<double, oversamplingTaps> numerator {};
     std::array<double, oversamplingTaps> denominator {};
+    double gain = 0.0;
+    std::array<Section, numSections> sections {};
 };
 } // namespace dsp

@@ -15,10 +15,8 @@ OversamplingFxBase::OversamplingFxBase()
 
 void OversamplingFxBase::clearState()
 {
-    upLeft.clear();
-    downLeft.clear();
-    upRight.clear();
-    downRight.clear();
+    up.clear();
+    down.clear();
 }
 
 void OversamplingFxBase::initialise()

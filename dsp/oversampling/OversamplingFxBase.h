@@ -34,21 +34,20 @@ public:
     void processUpFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, upLeft);
+            x = filter.process (x, up);
     }
 
     void processDownFilter (double& x) noexcept
     {
         if (enabled)
-            x = filter.process (x, downLeft);
+            x = filter.process (x, down);
     }
 
     void processUpFilterStereo (double& left, double& right) noexcept
     {
         if (enabled)
         {
-            left = filter.process (left, upLeft);
-            right = filter.process (right, upRight);
+            filter.processStereo (left, right, up);
         }
     }
 
@@ -56,8 +55,7 @@ public:
     {
         if (enabled)
         {
-            left = filter.process (left, downLeft);
-            right = filter.process (right, downRight);
+            filter.processStereo (left, right, down);
         }
     }
 
@@ -66,6 +64,6 @@ private:
     int factorIndex = 0;
     bool enabled = false;
     OversamplingFilter filter;
-    OversamplingHistory upLeft, downLeft, upRight, downRight;
+    OversamplingHistory up, down;
 };
 } // namespace dsp

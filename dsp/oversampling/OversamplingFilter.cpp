@@ -87,8 +87,10 @@ namespace
             const double a = 2.0 * M_PI * (j + 0.25) / degree;
             start[j] = { 0.98 * std::cos (a), 0.98 * std::sin (a) };
         }
-        for (int pass = 0; pass < 1000; ++pass)
-            if (aberthStep (c, start) < 1e-13)
+        // Double rounding stalls the corrections near 1e-10 for these clusters; the polish in
+        // binary128 stalls near 1e-25. Both stop well before their caps.
+        for (int pass = 0; pass < 300; ++pass)
+            if (aberthStep (c, start) < 1e-9)
                 break;
         QuadComplex z[degree];
         __float128 q[oversamplingTaps];
@@ -96,8 +98,8 @@ namespace
             z[j] = { start[j].re, start[j].im };
         for (int k = 0; k < oversamplingTaps; ++k)
             q[k] = c[k];
-        for (int pass = 0; pass < 50; ++pass)
-            if (aberthStep (q, z) < 1e-30)
+        for (int pass = 0; pass < 12; ++pass)
+            if (aberthStep (q, z) < 1e-22)
                 break;
 
         // Conjugate pairs from the upper half plane; real roots paired in ascending order.
@@ -168,7 +170,7 @@ namespace
         return d;
     }
 
-    /** The three factors' sections, designed once per process (a few milliseconds). */
+    /** The three factors' sections, designed once per process (about a millisecond). */
     const std::array<Design, 3>& designs()
     {
         static const std::array<Design, 3> table { design (1), design (2), design (3) };

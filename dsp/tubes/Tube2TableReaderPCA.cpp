@@ -19,6 +19,10 @@ void Tube2TableReaderPCA::setGrid (float newXMin, float newXMax, int newNx, floa
     xScale = (float) lastX / (newXMax - newXMin);
     yOffset = -newYMin;
     yScale = (float) lastY / (newYMax - newYMin);
+    xOffsetD = (double) xOffset;
+    xScaleD = (double) xScale;
+    yOffsetD = (double) yOffset;
+    yScaleD = (double) yScale;
 }
 
 void Tube2TableReaderPCA::setTables (const float* newComponentsA, const float* newWeightsA, const float* newMeansA,
@@ -54,11 +58,12 @@ void Tube2TableReaderPCA::loadFamilyWeights() noexcept
     const auto weightsOf = [this] (const float* weights, const float* means) {
         FamilyWeights w;
         if (weights != nullptr && means != nullptr)
-        {
-            w.w1 = weights[rateIndex];
-            w.w2 = weights[RateFamily::numFamilies + rateIndex];
-            w.mean = means[rateIndex];
-        }
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                w.w1[lane] = weights[rateIndex];
+                w.w2[lane] = weights[RateFamily::numFamilies + rateIndex];
+                w.mean[lane] = means[rateIndex];
+            }
         return w;
     };
     familyA = weightsOf (weightsA, meansA);

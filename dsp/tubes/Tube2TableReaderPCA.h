@@ -2,6 +2,8 @@
 
 #include "dsp/interfaces/ModuleBase.h"
 
+#include <emmintrin.h>
+
 namespace dsp
 {
 /** Reads a two-axis tube transfer table with two outputs A and B, indexed by the input and by a
@@ -16,7 +18,8 @@ namespace dsp
     three blocks followed by output B's.
 
     The per-family table is never materialised: the four corners around each lookup are rebuilt
-    in single precision and interpolated in double. Stages hold the reader as a member object, so
+    in single precision and interpolated in double, the four corners in the lanes of one SSE
+    register (the same single-precision operations per corner as one at a time). Stages hold the reader as a member object, so
     `processSample` binds statically and inlines although two classes derive from this one.
 
     Threads: grid and tables are set while the amplifier model is built (control thread);
@@ -77,71 +80,80 @@ protected:
     double stateRight = 0.0;
 
 private:
-    /** The weights and mean of one output for the current family, read once per family change
-        instead of once per corner. */
+    /** The weights and mean of one output for the current family, each in all four lanes (one
+        lane per corner), read once per family change instead of once per corner. */
     struct FamilyWeights
     {
-        float w1 = 0.0f, w2 = 0.0f, mean = 0.0f;
+        float w1[4] {}, w2[4] {}, mean[4] {};
     };
 
     void loadFamilyWeights() noexcept;
 
-    /** Grid position along one axis: the two neighbouring indices and the fraction between them;
-        outside the grid both indices are the edge and the fraction is 0. */
-    static inline void axisPosition (double value, float offset, float scale, int last,
-                                     int& i0, int& i1, double& fraction) noexcept;
+    /** Grid position along one axis: the lower index of the cell, 0 .. last - 1, and the
+        fraction in it, 0 .. 1. Outside the grid the position is the edge (the last point is
+        the upper end of the last cell, fraction 1). */
+    static inline void axisPosition (double value, double offset, double scale, int last, int& i0,
+                                     double& fraction) noexcept;
 
-    /** T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r], in single precision. */
-    inline float corner (const float* components, const FamilyWeights& w, int g) const noexcept
-    {
-        return components[g] * w.w1 + components[planeSize + g] * w.w2 + w.mean;
-    }
+    /** One output at the cell whose lower corners are g0 (row ix0) and g1 (row ix0 + 1): the
+        four corners T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r] in single precision, one lane
+        each, then weighted in double. */
+    inline double interpolate (const float* components, const FamilyWeights& w, int g0, int g1, __m128d weights0,
+                               __m128d weights1) const noexcept;
 
+    double xOffsetD = 0.0, xScaleD = 0.0, yOffsetD = 0.0, yScaleD = 0.0;
     FamilyWeights familyA, familyB;
 };
 
-inline void Tube2TableReaderPCA::axisPosition (double value, float offset, float scale, int last,
-                                               int& i0, int& i1, double& fraction) noexcept
+inline void Tube2TableReaderPCA::axisPosition (double value, double offset, double scale, int last, int& i0,
+                                               double& fraction) noexcept
 {
-    double p = ((double) offset + value) * (double) scale;
+    double p = (offset + value) * scale;
 
     // Clamped in double before the conversion to int (undefined for NaN, infinities and huge
-    // values); NaN reads the first edge. Finite inputs give what floor-then-clamp gives.
+    // values); NaN reads the first edge (max and min as SSE2 maxsd and minsd, no branches).
     p = p > 0.0 ? p : 0.0;
-    if (p >= (double) last)
-    {
-        i0 = i1 = last;
-        fraction = 0.0;
-        return;
-    }
-
-    i0 = (int) p;
-    i1 = i0 + 1;
+    p = p < (double) last ? p : (double) last;
+    const int i = (int) p;
+    i0 = i < last - 1 ? i : last - 1;
     fraction = p - (double) i0;
+}
+
+inline double Tube2TableReaderPCA::interpolate (const float* components, const FamilyWeights& w, int g0, int g1,
+                                                __m128d weights0, __m128d weights1) const noexcept
+{
+    // Lanes: (ix0, iy0), (ix0, iy0 + 1), (ix0 + 1, iy0), (ix0 + 1, iy0 + 1); each pair is adjacent.
+    const auto pairs = [] (const float* c, int a, int b) {
+        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (c + a));
+        const __m128i high = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (c + b));
+        return _mm_castsi128_ps (_mm_unpacklo_epi64 (low, high));
+    };
+    const __m128 c1 = pairs (components, g0, g1);
+    const __m128 c2 = pairs (components + planeSize, g0, g1);
+    const __m128 corners = _mm_add_ps (_mm_add_ps (_mm_mul_ps (c1, _mm_loadu_ps (w.w1)), _mm_mul_ps (c2, _mm_loadu_ps (w.w2))),
+                                       _mm_loadu_ps (w.mean));
+    const __m128d row0 = _mm_cvtps_pd (corners);
+    const __m128d row1 = _mm_cvtps_pd (_mm_movehl_ps (corners, corners));
+    const __m128d sum = _mm_add_pd (_mm_mul_pd (weights0, row0), _mm_mul_pd (weights1, row1));
+    return _mm_cvtsd_f64 (_mm_add_sd (sum, _mm_unpackhi_pd (sum, sum)));
 }
 
 inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
 {
-    int ix0, ix1, iy0, iy1;
+    int ix0, iy0;
     double fx, fy;
-    axisPosition (x, xOffset, xScale, lastX, ix0, ix1, fx);
-    axisPosition (y, yOffset, yScale, lastY, iy0, iy1, fy);
+    axisPosition (x, xOffsetD, xScaleD, lastX, ix0, fx);
+    axisPosition (y, yOffsetD, yScaleD, lastY, iy0, fy);
 
-    const int g00 = ix0 * ny + iy0;
-    const int g10 = ix1 * ny + iy0;
-    const int g01 = ix0 * ny + iy1;
-    const int g11 = ix1 * ny + iy1;
-
-    const double w00 = (1.0 - fx) * (1.0 - fy);
-    const double w10 = fx * (1.0 - fy);
-    const double w01 = (1.0 - fx) * fy;
-    const double w11 = fx * fy;
-
-    const double outA = w00 * (double) corner (componentsA, familyA, g00) + w10 * (double) corner (componentsA, familyA, g10)
-                        + w01 * (double) corner (componentsA, familyA, g01) + w11 * (double) corner (componentsA, familyA, g11);
-    const double outB = w00 * (double) corner (componentsB, familyB, g00) + w10 * (double) corner (componentsB, familyB, g10)
-                        + w01 * (double) corner (componentsB, familyB, g01) + w11 * (double) corner (componentsB, familyB, g11);
-    x = outA;
-    y = outB;
+    // Bilinear weights, (1 - fx) (1 - fy), (1 - fx) fy for row ix0 and fx (1 - fy), fx fy for
+    // row ix0 + 1, summed as (row ix0, iy0 + row ix0 + 1, iy0) + (the same at iy0 + 1). At an
+    // edge the outer corner has weight exactly 0.
+    const __m128d along = _mm_set_pd (fy, 1.0 - fy);
+    const __m128d weights0 = _mm_mul_pd (along, _mm_set1_pd (1.0 - fx));
+    const __m128d weights1 = _mm_mul_pd (along, _mm_set1_pd (fx));
+    const int g0 = ix0 * ny + iy0;
+    const int g1 = g0 + ny;
+    x = interpolate (componentsA, familyA, g0, g1, weights0, weights1);
+    y = interpolate (componentsB, familyB, g0, g1, weights0, weights1);
 }
 } // namespace dsp

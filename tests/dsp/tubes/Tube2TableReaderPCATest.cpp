@@ -1,13 +1,18 @@
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 #include "dsp/tubes/Tube2TableReaderPCA_VinVc.h"
 
+#include "dsp/tubes/RateFamily.h"
 #include "tests/dsp/tubes/SyntheticPcaTable.h"
+#include "tests/support/reference/ReferenceTube2Lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -233,5 +238,46 @@ TEST (Tube2TableReaderPCA, StereoChannelsKeepSeparateStates) { expectStereoChann
 TEST (Tube2TableReaderPCA_VinVc, StereoChannelsKeepSeparateStates)
 {
     expectStereoChannelsIndependent<dsp::Tube2TableReaderPCA_VinVc>();
+}
+} // namespace
+
+namespace
+{
+TEST (Tube2TableReaderPCA, LanesReadWhatTheCornerByCornerLookupReads)
+{
+    // Random components on a 9 x 7 grid, points inside, on and beyond every edge, and not finite.
+    SyntheticPcaTable table (9, 7, -3.0f, 5.0f, -1.0f, 2.0f);
+    std::mt19937 rng (17);
+    std::uniform_real_distribution<float> value (-20.0f, 20.0f);
+    for (auto* c : { &table.componentsA, &table.componentsB })
+        for (auto& v : *c)
+            v = value (rng);
+    dsp::Tube2TableReaderPCA reader;
+    table.attach (reader);
+    reader.setSampleRate (48000.0f);
+    reader.update();
+    const test_support::ReferenceTube2Lookup reference { table.nx, table.ny, 1, table.xMin, table.xMax, table.yMin, table.yMax,
+                                                         table.componentsA.data(), table.weightsA.data(), table.meansA.data(),
+                                                         table.componentsB.data(), table.weightsB.data(), table.meansB.data() };
+    ASSERT_EQ (dsp::RateFamily::familyIndex (48000.0f), 1);
+
+    std::uniform_real_distribution<double> px (-4.0, 6.0), py (-1.5, 2.5);
+    std::vector<std::pair<double, double>> points { { -3.0, -1.0 }, { 5.0, 2.0 }, { 5.0, -1.0 }, { -3.0, 2.0 },
+                                                    { nan, 0.5 }, { 0.5, nan }, { 1e300, -1e300 },
+                                                    { std::numeric_limits<double>::infinity(), 0.0 } };
+    for (int k = 0; k < 20000; ++k)
+        points.emplace_back (px (rng), py (rng));
+    for (int k = 0; k <= 8; ++k) // every grid line of x, at the y edges
+        points.emplace_back (-3.0 + k, k % 2 == 0 ? 2.0 : -1.0);
+
+    for (const auto& [x0, y0] : points)
+    {
+        double x = x0, y = y0, xr = x0, yr = y0;
+        reader.lookup (x, y);
+        reference.lookup (xr, yr);
+        // The lanes sum the four weighted corners in another order: a few double roundings.
+        EXPECT_NEAR (x, xr, 1e-13 * (1.0 + std::abs (xr))) << x0 << ", " << y0;
+        EXPECT_NEAR (y, yr, 1e-13 * (1.0 + std::abs (yr))) << x0 << ", " << y0;
+    }
 }
 } // namespace

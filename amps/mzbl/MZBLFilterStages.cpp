@@ -21,20 +21,12 @@ namespace mzbl
 
 //==================================================================================================
 
-MZBLGainStage1::MZBLGainStage1()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZBLGainStage1::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<3> MZBLGainStage1::prototype (float gain) noexcept
+AnalogPrototype<3> MZBLGainStage1::prototype (float gain) noexcept
 {
     constexpr double r = 220e3, c1 = 1e-9, c2 = 100e-12, c3 = 470e-12;
     const auto legs = pot::legs (1e6, pot::law16 (gain));
     const double a = legs.lower, ap = legs.upper;
-    mzsq::Prototype<3> p;
+    AnalogPrototype<3> p;
     p.den[0] = r + a + ap;
     p.den[1] = r * r * c1 + (2.0 * r * c1 + r * c3) * a + (2.0 * r * c1 + r * c3 + r * c2) * ap + c2 * a * ap;
     p.den[2] = r * r * c1 * c3 * a + r * r * c1 * (c3 + c2) * ap + (2.0 * r * c1 + r * c3) * c2 * a * ap;
@@ -48,30 +40,14 @@ mzsq::Prototype<3> MZBLGainStage1::prototype (float gain) noexcept
 
 //==================================================================================================
 
-MZBLGainStage2::MZBLGainStage2()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZBLGainStage2::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<1> MZBLGainStage2::prototype (float gain) noexcept
+AnalogPrototype<1> MZBLGainStage2::prototype (float gain) noexcept
 {
     return mzsq::couplingGainPrototype (pot::law16 (gain));
 }
 
 //==================================================================================================
 
-MZBLMasterStage::MZBLMasterStage()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZBLMasterStage::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<2> MZBLMasterStage::prototype (float master) noexcept
+AnalogPrototype<2> MZBLMasterStage::prototype (float master) noexcept
 {
     return mzsq::masterVolumePrototype (mzbl::masterLaw (master));
 }

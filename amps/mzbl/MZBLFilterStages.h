@@ -22,45 +22,24 @@ namespace mzbl
 /** First gain stage: input through R = 220 kΩ to P, C1 = 1 nF from P to Q, R = 220 kΩ and
     C3 = 470 pF from Q to ground, the 1 MΩ 16-law gain pot from Q to ground with the output at its
     wiper, and the bright cap C2 = 100 pF across the pot's upper leg. Third order. */
-class MZBLGainStage1 final : public dsp::ModSZBase3y
+class MZBLGainStage1 final : public OneKnobStage<MZBLGainStage1, dsp::ModSZBase3y>
 {
 public:
-    MZBLGainStage1();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<3> prototype (float gain) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<3> prototype (float gain) noexcept;
 };
 
 /** Second gain stage: the MZSQ's coupling network on a 16-law pot. First order. */
-class MZBLGainStage2 final : public dsp::ModSZBase1y
+class MZBLGainStage2 final : public OneKnobStage<MZBLGainStage2, dsp::ModSZBase1y>
 {
 public:
-    MZBLGainStage2();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<1> prototype (float gain) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<1> prototype (float gain) noexcept;
 };
 
 /** Channel 2's master volume: the MZSQ's network on the master law. */
-class MZBLMasterStage final : public dsp::ModSZBase2y
+class MZBLMasterStage final : public OneKnobStage<MZBLMasterStage, dsp::ModSZBase2y>
 {
 public:
-    MZBLMasterStage();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<2> prototype (float master) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<2> prototype (float master) noexcept;
 };
 
 class MZBLCh1ToneStackStage final : public MZSQToneStackSection<mzbl::ch1ToneStack>

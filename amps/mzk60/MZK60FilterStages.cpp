@@ -6,26 +6,12 @@ namespace amps
 {
 namespace
 {
-    template <typename Section, int order>
-    void handOver (Section& section, const AnalogPrototype<order>& p)
-    {
-        section.setAnalogCoefficients (p.den.data(), p.num.data());
-    }
-
     // Gain pots of both channels: 250 kΩ, audio taper; plate-side coupling R1 = 470 kΩ.
     constexpr double gainPotOhms = 250e3;
     constexpr double gainR1 = 470e3;
 } // namespace
 
 //==================================================================================================
-
-MZK60Ch1GainStage::MZK60Ch1GainStage()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZK60Ch1GainStage::update() { handOver (*this, prototype (value)); }
 
 AnalogPrototype<2> MZK60Ch1GainStage::prototype (float gain) noexcept
 {
@@ -45,14 +31,6 @@ AnalogPrototype<2> MZK60Ch1GainStage::prototype (float gain) noexcept
 
 //==================================================================================================
 
-MZK60Ch2GainStage::MZK60Ch2GainStage()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZK60Ch2GainStage::update() { handOver (*this, prototype (value)); }
-
 AnalogPrototype<1> MZK60Ch2GainStage::prototype (float gain) noexcept
 {
     constexpr double r1 = gainR1, c = 2.2e-9;
@@ -68,14 +46,6 @@ AnalogPrototype<1> MZK60Ch2GainStage::prototype (float gain) noexcept
 }
 
 //==================================================================================================
-
-MZK60MasterStage::MZK60MasterStage()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZK60MasterStage::update() { handOver (*this, prototype (value)); }
 
 AnalogPrototype<2> MZK60MasterStage::prototype (float master) noexcept
 {
@@ -116,20 +86,4 @@ AnalogPrototype<3> mzk60ToneStackPrototype (double c1, double r4, float low, flo
     p.num[3] = c1 * c * c * T * b * m + r4 * c1 * c * c * b * (t + m);
     return p;
 }
-
-MZK60Ch1ToneStackStage::MZK60Ch1ToneStackStage()
-{
-    reset();
-    low = mid = high = 0.0f;
-}
-
-void MZK60Ch1ToneStackStage::update() { handOver (*this, prototype (low, mid, high)); }
-
-MZK60Ch2ToneStackStage::MZK60Ch2ToneStackStage()
-{
-    reset();
-    low = mid = high = 0.0f;
-}
-
-void MZK60Ch2ToneStackStage::update() { handOver (*this, prototype (low, mid, high)); }
 } // namespace amps

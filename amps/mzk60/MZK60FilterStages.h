@@ -1,22 +1,12 @@
 #pragma once
 
+#include "amps/common/KnobStage.h"
 #include "dsp/filters/ModSZBase1y.h"
 #include "dsp/filters/ModSZBase2y.h"
 #include "dsp/filters/ModSZBase3y.h"
 
-#include <array>
-
 namespace amps
 {
-/** An analog prototype num(s) / den(s) of order N, both in ascending powers of s, in ohms and
-    farads, double precision. */
-template <int order>
-struct AnalogPrototype
-{
-    std::array<double, order + 1> den {};
-    std::array<double, order + 1> num {};
-};
-
 /** The MZK60's knob sections. Each stage turns its stored control values into the prototype of
     its passive network (pot legs from the pot law, fixed components) and hands it to the filter
     section, which glides to the new coefficients from the owner's next block on.
@@ -28,49 +18,28 @@ struct AnalogPrototype
 /** Channel 1 gain: C1 (4.7 nF) in series from the input to the top of the 250 kΩ audio-taper
     pot, R1 (470 kΩ) from there to ground, a bright cap C2 (100 pF) across the upper leg; the
     output is the wiper. Second order: the bright cap lifts the highs at low settings. */
-class MZK60Ch1GainStage final : public dsp::ModSZBase2y
+class MZK60Ch1GainStage final : public OneKnobStage<MZK60Ch1GainStage, dsp::ModSZBase2y>
 {
 public:
-    MZK60Ch1GainStage();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
     static AnalogPrototype<2> prototype (float gain) noexcept;
-
-    float value = 0.0f;
 };
 
 /** Channel 2 gain: the same network without the bright cap, with a 2.2 nF coupling cap.
     First order. */
-class MZK60Ch2GainStage final : public dsp::ModSZBase1y
+class MZK60Ch2GainStage final : public OneKnobStage<MZK60Ch2GainStage, dsp::ModSZBase1y>
 {
 public:
-    MZK60Ch2GainStage();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
     static AnalogPrototype<1> prototype (float gain) noexcept;
-
-    float value = 0.0f;
 };
 
 /** Master volume in front of the power tube: C2 (100 nF) from the input to the top of the 1 MΩ
     audio-taper pot, the wiper through C1 (100 nF) to the output, which R (100 kΩ) loads to
     ground. A second-order high-pass whose level follows the pot; unity at high frequencies with
     the pot fully up. */
-class MZK60MasterStage final : public dsp::ModSZBase2y
+class MZK60MasterStage final : public OneKnobStage<MZK60MasterStage, dsp::ModSZBase2y>
 {
 public:
-    MZK60MasterStage();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
     static AnalogPrototype<2> prototype (float master) noexcept;
-
-    float value = 0.0f;
 };
 
 /** The passive three-knob tone stack, driven by an ideal source and unloaded: C1 from the input
@@ -80,47 +49,39 @@ public:
     node D, and C2 = C3 = 22 nF from D to B and from D to X. */
 AnalogPrototype<3> mzk60ToneStackPrototype (double c1, double r4, float low, float mid, float high) noexcept;
 
-/** Channel 1 tone stack: C1 = 150 pF, R4 = 91 kΩ. */
-class MZK60Ch1ToneStackStage final : public dsp::ModSZBase3y
+/** A three-knob tone stack section over the channel's C1 and R4 (`Derived::c1`, `Derived::r4`). */
+template <typename Derived>
+class MZK60ToneStackSection : public dsp::ModSZBase3y
 {
 public:
-    static constexpr double c1 = 150e-12;
-    static constexpr double r4 = 91e3;
-
-    MZK60Ch1ToneStackStage();
+    MZK60ToneStackSection() { reset(); }
 
     void setLow (float v) noexcept { low = v; }
     void setMid (float v) noexcept { mid = v; }
     void setHigh (float v) noexcept { high = v; }
-    void update() override;
+    void update() override { handOver (*this, prototype (low, mid, high)); }
 
     static AnalogPrototype<3> prototype (float lowValue, float midValue, float highValue) noexcept
     {
-        return mzk60ToneStackPrototype (c1, r4, lowValue, midValue, highValue);
+        return mzk60ToneStackPrototype (Derived::c1, Derived::r4, lowValue, midValue, highValue);
     }
 
     float low = 0.0f, mid = 0.0f, high = 0.0f;
 };
 
+/** Channel 1 tone stack: C1 = 150 pF, R4 = 91 kΩ. */
+class MZK60Ch1ToneStackStage final : public MZK60ToneStackSection<MZK60Ch1ToneStackStage>
+{
+public:
+    static constexpr double c1 = 150e-12;
+    static constexpr double r4 = 91e3;
+};
+
 /** Channel 2 tone stack: C1 = 250 pF, R4 = 68 kΩ. */
-class MZK60Ch2ToneStackStage final : public dsp::ModSZBase3y
+class MZK60Ch2ToneStackStage final : public MZK60ToneStackSection<MZK60Ch2ToneStackStage>
 {
 public:
     static constexpr double c1 = 250e-12;
     static constexpr double r4 = 68e3;
-
-    MZK60Ch2ToneStackStage();
-
-    void setLow (float v) noexcept { low = v; }
-    void setMid (float v) noexcept { mid = v; }
-    void setHigh (float v) noexcept { high = v; }
-    void update() override;
-
-    static AnalogPrototype<3> prototype (float lowValue, float midValue, float highValue) noexcept
-    {
-        return mzk60ToneStackPrototype (c1, r4, lowValue, midValue, highValue);
-    }
-
-    float low = 0.0f, mid = 0.0f, high = 0.0f;
 };
 } // namespace amps

@@ -19,8 +19,8 @@ namespace mzsq
     const ToneStackParts ch1ToneStack { 470e-12, 22e3, 500e3, &pot::doubleAudioTaper };
     const ToneStackParts ch2ToneStack { 560e-12, 22e3, 500e3, &pot::audioTaper };
 
-    Prototype<3> toneStackPrototype (const ToneStackParts& parts, float low, float high, float mid,
-                                     float master) noexcept
+    AnalogPrototype<3> toneStackPrototype (const ToneStackParts& parts, float low, float high, float mid,
+                                           float master) noexcept
     {
         const double c1 = parts.c1, r4 = parts.r4, c = toneC;
         const auto treble = pot::legs (trebleOhms, pot::linear (high));
@@ -34,7 +34,7 @@ namespace mzsq
         const double S = V + M + b + t;
         const double mb = mp + b; // the mid pot's upper leg in series with the bass pot
 
-        Prototype<3> p;
+        AnalogPrototype<3> p;
         p.den[0] = S;
         p.den[1] = 2.0 * r4 * c * S + c1 * (T * V + tp * (M + b + t)) + c * (t + m) * mb + 2.0 * c * t * m
                    + (c + c1) * mb * V + (2.0 * c + c1) * m * V;
@@ -57,12 +57,12 @@ namespace mzsq
         return p;
     }
 
-    Prototype<1> couplingGainPrototype (float lawValue) noexcept
+    AnalogPrototype<1> couplingGainPrototype (float lawValue) noexcept
     {
         constexpr double r1 = 470e3, r2 = 220e3, cc = 2.2e-9;
         const auto legs = pot::legs (potOhms, lawValue);
         const double a = legs.lower, ap = legs.upper;
-        Prototype<1> p;
+        AnalogPrototype<1> p;
         p.den[0] = r1 + a + ap;
         p.den[1] = r1 * r2 * cc + (r1 + r2) * cc * (a + ap);
         p.num[0] = 0.0;
@@ -70,12 +70,12 @@ namespace mzsq
         return p;
     }
 
-    Prototype<2> masterVolumePrototype (float lawValue) noexcept
+    AnalogPrototype<2> masterVolumePrototype (float lawValue) noexcept
     {
         constexpr double r = 220e3, c1 = 100e-9, c2 = 100e-9;
         const auto legs = pot::legs (potOhms, lawValue);
         const double a = legs.lower, ap = legs.upper;
-        Prototype<2> p;
+        AnalogPrototype<2> p;
         p.den[0] = 1.0;
         p.den[1] = r * c2 + (c1 + c2) * a + c1 * ap;
         p.den[2] = r * c1 * c2 * (a + ap) + c1 * c2 * a * ap;
@@ -88,20 +88,12 @@ namespace mzsq
 
 //==================================================================================================
 
-MZSQGainStage1::MZSQGainStage1()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZSQGainStage1::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<2> MZSQGainStage1::prototype (float gain) noexcept
+AnalogPrototype<2> MZSQGainStage1::prototype (float gain) noexcept
 {
     constexpr double r1 = 470e3, r2 = 220e3, c1 = 1e-9, c2 = 100e-12;
     const auto legs = pot::legs (1e6, pot::law32 (gain));
     const double a = legs.lower, ap = legs.upper;
-    mzsq::Prototype<2> p;
+    AnalogPrototype<2> p;
     p.den[0] = r1 + a + ap;
     p.den[1] = r1 * r2 * c1 + (r1 + r2) * c1 * a + ((r1 + r2) * c1 + r1 * c2) * ap + c2 * a * ap;
     p.den[2] = r1 * r2 * c1 * c2 * ap + (r1 + r2) * c1 * c2 * a * ap;
@@ -113,30 +105,14 @@ mzsq::Prototype<2> MZSQGainStage1::prototype (float gain) noexcept
 
 //==================================================================================================
 
-MZSQGainStage2::MZSQGainStage2()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZSQGainStage2::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<1> MZSQGainStage2::prototype (float gain) noexcept
+AnalogPrototype<1> MZSQGainStage2::prototype (float gain) noexcept
 {
     return mzsq::couplingGainPrototype (pot::law32 (gain));
 }
 
 //==================================================================================================
 
-MZSQMasterStage::MZSQMasterStage()
-{
-    reset();
-    value = 0.0f;
-}
-
-void MZSQMasterStage::update() { mzsq::handOver (*this, prototype (value)); }
-
-mzsq::Prototype<2> MZSQMasterStage::prototype (float master) noexcept
+AnalogPrototype<2> MZSQMasterStage::prototype (float master) noexcept
 {
     return mzsq::masterVolumePrototype (pot::audioTaper (master));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/KnobStage.h"
 #include "dsp/filters/ModSZBase1y.h"
 #include "dsp/filters/ModSZBase2y.h"
 #include "dsp/filters/ModSZBase3y.h"
@@ -11,21 +12,6 @@ namespace amps
 {
 namespace mzsq
 {
-    /** An analog prototype num(s) / den(s) of order N, both in ascending powers of s, from pot
-        legs in ohms and components in ohms and farads, in double precision. */
-    template <int order>
-    struct Prototype
-    {
-        std::array<double, order + 1> den {};
-        std::array<double, order + 1> num {};
-    };
-
-    template <typename Section, int order>
-    void handOver (Section& section, const Prototype<order>& p)
-    {
-        section.setAnalogCoefficients (p.den.data(), p.num.data());
-    }
-
     /** The pot law that sets the lower leg of a tone stack's master pot. */
     using PotLaw = float (*) (float) noexcept;
 
@@ -47,68 +33,43 @@ namespace mzsq
         to the wiper X and its lower leg m from X to ground; R4 from the input to D, C2 = 22 nF
         from D to B and C3 = 22 nF from D to X; the master pot from T to ground, the output at its
         wiper (upper leg v' from T, lower leg v to ground). Third order; v = 0 mutes it. */
-    Prototype<3> toneStackPrototype (const ToneStackParts& parts, float low, float high, float mid,
-                                     float master) noexcept;
+    AnalogPrototype<3> toneStackPrototype (const ToneStackParts& parts, float low, float high, float mid,
+                                           float master) noexcept;
 
     /** The prototype of the coupling network between the first two triodes (both models' second
         gain stage): input through R2 = 220 kΩ to P, C = 2.2 nF from P to Q, R1 = 470 kΩ from Q to
         ground, the 1 MΩ gain pot from Q to ground with the output at its wiper. First order. */
-    Prototype<1> couplingGainPrototype (float lawValue) noexcept;
+    AnalogPrototype<1> couplingGainPrototype (float lawValue) noexcept;
 
     /** The master volume in front of the power tube: input through C1 = 100 nF to the top of the
         1 MΩ pot, the wiper through C2 = 100 nF to the output, R = 220 kΩ from the output to
         ground. Second-order high-pass whose level follows the pot. */
-    Prototype<2> masterVolumePrototype (float lawValue) noexcept;
+    AnalogPrototype<2> masterVolumePrototype (float lawValue) noexcept;
 } // namespace mzsq
 
 /** First gain stage: input through R2 = 220 kΩ to P, C1 = 1 nF from P to Q, R1 = 470 kΩ from Q to
     ground, the 1 MΩ 32-law gain pot from Q to ground with the output at its wiper, and a bright
     cap C2 = 100 pF across the pot's upper leg, which lifts the highs at low settings. Second
-    order.
-
-    Threads: the setter only stores; `update` runs wherever the model brings the stage up to date
-    (the audio thread at block start, or the stage builder while the audio thread keeps off this
-    stage), as the sections require. */
-class MZSQGainStage1 final : public dsp::ModSZBase2y
+    order. */
+class MZSQGainStage1 final : public OneKnobStage<MZSQGainStage1, dsp::ModSZBase2y>
 {
 public:
-    MZSQGainStage1();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<2> prototype (float gain) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<2> prototype (float gain) noexcept;
 };
 
 /** Second gain stage: the first one's network with C = 2.2 nF in place of C1 and no bright cap.
     First order. */
-class MZSQGainStage2 final : public dsp::ModSZBase1y
+class MZSQGainStage2 final : public OneKnobStage<MZSQGainStage2, dsp::ModSZBase1y>
 {
 public:
-    MZSQGainStage2();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<1> prototype (float gain) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<1> prototype (float gain) noexcept;
 };
 
 /** Channel 2's master volume (1 MΩ audio-taper pot) between the power stage and the power tube. */
-class MZSQMasterStage final : public dsp::ModSZBase2y
+class MZSQMasterStage final : public OneKnobStage<MZSQMasterStage, dsp::ModSZBase2y>
 {
 public:
-    MZSQMasterStage();
-
-    void setValue (float v) noexcept { value = v; }
-    void update() override;
-
-    static mzsq::Prototype<2> prototype (float master) noexcept;
-
-    float value = 0.0f;
+    static AnalogPrototype<2> prototype (float master) noexcept;
 };
 
 /** A four-knob tone stack section over fixed parts: the fourth knob is the master pot that loads
@@ -128,9 +89,9 @@ public:
     void setMid (float v) noexcept { mid = v; }
     void setMaster (float v) noexcept { master = v; }
 
-    void update() override { mzsq::handOver (*this, prototype (low, high, mid, master)); }
+    void update() override { handOver (*this, prototype (low, high, mid, master)); }
 
-    static mzsq::Prototype<3> prototype (float lowValue, float highValue, float midValue, float masterValue) noexcept
+    static AnalogPrototype<3> prototype (float lowValue, float highValue, float midValue, float masterValue) noexcept
     {
         return mzsq::toneStackPrototype (parts, lowValue, highValue, midValue, masterValue);
     }

@@ -4,7 +4,7 @@
 
 namespace amps
 {
-MZBL::MZBL() : AmpModel ("MZBL")
+MZBL::MZBL() : ToneStackMasterModel ("MZBL")
 {
     namespace tables = tubetables;
     handTable (ch1Preamp.tubeReader1, tables::mzblCh1Preamp1);
@@ -21,27 +21,5 @@ MZBL::MZBL() : AmpModel ("MZBL")
     handTable (ch2PowerAmp.powerTube, tables::mzblCh2PowerTube);
     clearState();
     initialise();
-}
-
-void MZBL::sendMaster (int channel, float value)
-{
-    if (channel == 0)
-        ch1Preamp.setMaster (value);
-    else if (channel == 1)
-    {
-        ch2Preamp.setMaster (value);
-        ch2PowerAmp.setMaster (value);
-    }
-}
-
-void MZBL::updateMaster (int channel)
-{
-    if (channel == 0)
-        ch1Preamp.updateToneStack();
-    else if (channel == 1)
-    {
-        ch2Preamp.updateToneStack();
-        ch2PowerAmp.updateMaster();
-    }
 }
 } // namespace amps

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amps/common/AmpModel.h"
+#include "amps/common/ToneStackMasterModel.h"
 #include "amps/mzbl/MZBLStages.h"
 
 namespace amps
@@ -10,13 +10,9 @@ namespace amps
     knob in both channels and, in channel 2, the master volume in front of the power tube.
 
     The twelve tube tables are the embedded constant data: the readers point straight into it. */
-class MZBL : public AmpModel<MZBLCh1Preamp, MZBLCh1PowerAmp, MZBLCh2Preamp, MZBLCh2PowerAmp>
+class MZBL : public ToneStackMasterModel<MZBLCh1Preamp, MZBLCh1PowerAmp, MZBLCh2Preamp, MZBLCh2PowerAmp>
 {
 public:
     MZBL();
-
-protected:
-    void sendMaster (int channel, float value) override;
-    void updateMaster (int channel) override;
 };
 } // namespace amps

@@ -4,7 +4,7 @@
 
 namespace amps
 {
-MZSQ::MZSQ() : AmpModel ("MZSQ")
+MZSQ::MZSQ() : ToneStackMasterModel ("MZSQ")
 {
     namespace tables = tubetables;
     handTable (ch1Preamp.tubeReader1, tables::mzsqCh1Preamp1);
@@ -19,27 +19,5 @@ MZSQ::MZSQ() : AmpModel ("MZSQ")
     handTable (ch2PowerAmp.powerTube, tables::mzsqCh2PowerTube);
     clearState();
     initialise();
-}
-
-void MZSQ::sendMaster (int channel, float value)
-{
-    if (channel == 0)
-        ch1Preamp.setMaster (value);
-    else if (channel == 1)
-    {
-        ch2Preamp.setMaster (value);
-        ch2PowerAmp.setMaster (value);
-    }
-}
-
-void MZSQ::updateMaster (int channel)
-{
-    if (channel == 0)
-        ch1Preamp.updateToneStack();
-    else if (channel == 1)
-    {
-        ch2Preamp.updateToneStack();
-        ch2PowerAmp.updateMaster();
-    }
 }
 } // namespace amps

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amps/common/AmpModel.h"
+#include "amps/common/ToneStackMasterModel.h"
 #include "amps/mzsq/MZSQStages.h"
 
 namespace amps
@@ -10,13 +10,9 @@ namespace amps
     2, also the master volume in front of the power tube.
 
     The ten tube tables are the embedded constant data: the readers point straight into it. */
-class MZSQ : public AmpModel<MZSQCh1Preamp, MZSQCh1PowerAmp, MZSQCh2Preamp, MZSQCh2PowerAmp>
+class MZSQ : public ToneStackMasterModel<MZSQCh1Preamp, MZSQCh1PowerAmp, MZSQCh2Preamp, MZSQCh2PowerAmp>
 {
 public:
     MZSQ();
-
-protected:
-    void sendMaster (int channel, float value) override;
-    void updateMaster (int channel) override;
 };
 } // namespace amps

@@ -30,6 +30,45 @@ std::vector<double> seededInput (unsigned seed, double lo, double hi)
 /** Table values in [-1, 1]. */
 std::vector<float> randomTable (size_t size, unsigned seed) { return bench_support::seededNoise (size, seed, 1.0f); }
 
+/** Times `stage.processSample` over one block of `input` per iteration, on the concrete type so
+    that the call inlines as in the stages that use it. */
+template <typename Stage>
+void timeBlocks (benchmark::State& state, Stage& stage, const std::vector<double>& input)
+{
+    auto x = input;
+    for (auto _ : state)
+    {
+        x = input;
+        for (auto& v : x)
+            stage.processSample (v);
+        benchmark::DoNotOptimize (x.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+/** The same over a pair of blocks: `processSampleStereo` on both (items are sample pairs), or
+    `processSample` on the left one. */
+template <typename Stage>
+void timeBlocks (benchmark::State& state, Stage& stage, const std::vector<double>& inputLeft,
+                 const std::vector<double>& inputRight, bool stereo)
+{
+    auto left = inputLeft, right = inputRight;
+    for (auto _ : state)
+    {
+        left = inputLeft;
+        right = inputRight;
+        if (stereo)
+            for (int i = 0; i < blockSize; ++i)
+                stage.processSampleStereo (left[(size_t) i], right[(size_t) i]);
+        else
+            for (auto& v : left)
+                stage.processSample (v);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
 /** A two-axis table of real size in the two-component layout: A's components, weights and
     means, then B's. */
 struct RealSizeTable
@@ -83,15 +122,7 @@ void BM_Tube1Lookup (benchmark::State& state)
     reader.setSampleRate (benchRate);
     reader.update();
     const auto input = seededInput (3, -260.0, 260.0);
-    auto x = input;
-    for (auto _ : state)
-    {
-        x = input;
-        for (auto& v : x)
-            reader.processSample (v);
-        benchmark::DoNotOptimize (x.data());
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, reader, input);
 }
 
 // Baseline for the two-component layout: bilinear reading of one materialised per-family table
@@ -153,15 +184,7 @@ void BM_Tube2ProcessSample (benchmark::State& state)
     reader.setSampleRate (benchRate);
     reader.update();
     const auto input = seededInput (10, -10.0, 10.0);
-    auto x = input;
-    for (auto _ : state)
-    {
-        x = input;
-        for (auto& v : x)
-            reader.processSample (v);
-        benchmark::DoNotOptimize (x.data());
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, reader, input);
 }
 
 // Arg 0: 0 mono, 1 stereo (items are sample pairs).
@@ -178,22 +201,7 @@ void BM_TubePP1SagBias (benchmark::State& state)
     stage.setSampleRate (benchRate);
     stage.update();
     const auto inputLeft = seededInput (12, -100.0, 100.0), inputRight = seededInput (13, -100.0, 100.0);
-    auto left = inputLeft, right = inputRight;
-    const bool stereo = state.range (0) == 1;
-    for (auto _ : state)
-    {
-        left = inputLeft;
-        right = inputRight;
-        if (stereo)
-            for (int i = 0; i < blockSize; ++i)
-                stage.processSampleStereo (left[(size_t) i], right[(size_t) i]);
-        else
-            for (auto& v : left)
-                stage.processSample (v);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, stage, inputLeft, inputRight, state.range (0) == 1);
 }
 
 // Arg 0: grid.
@@ -205,15 +213,7 @@ void BM_TubePP2PCASagBias (benchmark::State& state)
     stage.setSampleRate (benchRate);
     stage.update();
     const auto input = seededInput (14, -8.0, 8.0);
-    auto x = input;
-    for (auto _ : state)
-    {
-        x = input;
-        for (auto& v : x)
-            stage.processSample (v);
-        benchmark::DoNotOptimize (x.data());
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, stage, input);
 }
 
 // Arg 0: host rate (0 = 44100 Hz on the shared family table, 1 = 50000 Hz on its own exact-rate
@@ -224,22 +224,7 @@ void BM_TransformerSS (benchmark::State& state)
     stage.setSampleRate (state.range (0) == 0 ? 44100.0f : 50000.0f);
     stage.update();
     const auto inputLeft = seededInput (15, -2.0, 2.0), inputRight = seededInput (16, -2.0, 2.0);
-    auto left = inputLeft, right = inputRight;
-    const bool stereo = state.range (1) == 1;
-    for (auto _ : state)
-    {
-        left = inputLeft;
-        right = inputRight;
-        if (stereo)
-            for (int i = 0; i < blockSize; ++i)
-                stage.processSampleStereo (left[(size_t) i], right[(size_t) i]);
-        else
-            for (auto& v : left)
-                stage.processSample (v);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, stage, inputLeft, inputRight, state.range (1) == 1);
 }
 
 // The cost of an off-family `update`: 2048 closed-form solves into the stage's own buffer.

@@ -200,3 +200,41 @@ TEST (ProcessorLayoutDecisionTest, StereoCabinetMakesAMonoChainStereo)
     }
 }
 } // namespace processor_test
+
+#include "tests/support/WavFixture.h"
+
+namespace processor_test
+{
+// A two-channel user impulse response turns a mono chain stereo from the loader on (with the
+// stereo cabinet off); a one-channel response keeps it mono.
+TEST (ProcessorLayoutDecisionTest, TwoChannelImpulseResponseMakesTheChainStereo)
+{
+    const auto folder = juce::File::createTempFile ("irs");
+    ASSERT_TRUE (folder.createDirectory());
+    for (int channels : { 1, 2 })
+    {
+        // Left: a pass-through tap; right: the tap one sample later, at half the level.
+        std::vector<float> interleaved;
+        for (int i = 0; i < 64; ++i)
+            for (int c = 0; c < channels; ++c)
+                interleaved.push_back (c == 0 ? (i == 0 ? 1.0f : 0.0f) : (i == 1 ? 0.5f : 0.0f));
+        const auto file = folder.getChildFile ("ir" + juce::String (channels) + ".wav");
+        ASSERT_TRUE (test_support::writeFile (file, test_support::makeFloatWav (interleaved, channels, 44100)));
+
+        ProcessorHarness h (1, 2, 44100.0, 512);
+        h.setOn (param::stereoCabIrOn, false);
+        h.processor->setCurrentIrPath (file.getFullPathName());
+        h.run ({ test_support::makeConstant (8192, 0.0f) }, 512);
+        ASSERT_EQ (h.processor->irLoader.getNumIrChannels(), channels);
+        const auto out = h.run ({ guitarLike (8192, 44100.0) }, 512);
+        double difference = 0.0;
+        for (int i = 4096; i < 8192; ++i)
+            difference += std::fabs (out[0][(std::size_t) i] - out[1][(std::size_t) i]);
+        if (channels == 2)
+            EXPECT_GT (difference, 1.0);
+        else
+            EXPECT_EQ (difference, 0.0);
+    }
+    folder.deleteRecursively();
+}
+} // namespace processor_test

@@ -3,6 +3,9 @@
 #include "dsp/interfaces/FxModuleBase.h"
 #include "dsp/oversampling/OversamplingBase2.h"
 
+#include <algorithm>
+#include <array>
+
 namespace amps
 {
 /** A preamp or power-amp stage: a fixed chain of per-sample building blocks (tube readers,
@@ -187,32 +190,91 @@ private:
 
     bool hasValidFactor() const noexcept { return currentIndex >= 0 && currentIndex <= maxFactorIndex; }
 
+    // The block runs in chunks of `chunkFrames` oversampled frames, each in three passes: the up
+    // filter over the whole chunk, then the chain, then the down filter. Every frame sees the same
+    // operations in the same order as one frame at a time (each pass keeps its own state), so the
+    // results are the same; but each pass is a short loop whose iterations the processor can
+    // overlap, where one long frame (up filter, chain, down filter) left the chain's latency
+    // exposed frame after frame (MZBL at 8x in stereo: 0.13 to 0.11 CPU s per audio s,
+    // AmpModelsBench). 256 frames keep the two chunks at 4 KiB per stage.
+    //
     // The factor is a run-time value on purpose: with it known at compile time the compiler
     // unrolled the zero frames, a copy of the whole inlined chain each, and 4x ran at half the
     // speed of 2x and 8x per frame (AmpFrameworkBench, empty chain).
+    static constexpr int chunkFrames = 256;
+
     void runMono (float* __restrict samples, int numSamples, int factor) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
+        const int chunkSamples = chunkFrames / factor;
+        double* __restrict frames = chunkLeft.data();
+        for (int start = 0; start < numSamples; start += chunkSamples)
         {
-            double x = (double) samples[i] * (double) factor;
-            processFrame (x);
-            samples[i] = toOutput (x);
-            for (int k = 1; k < factor; ++k)
-                processZeroFrame();
+            const int count = std::min (chunkSamples, numSamples - start);
+            const int numFrames = count * factor;
+            for (int i = 0; i < count; ++i)
+            {
+                double x = (double) samples[start + i] * (double) factor;
+                processUpFilter (x);
+                frames[i * factor] = x;
+                for (int k = 1; k < factor; ++k)
+                {
+                    double zero = 0.0;
+                    processUpFilterZero (zero);
+                    frames[i * factor + k] = zero;
+                }
+            }
+            for (int j = 0; j < numFrames; ++j)
+                self().processChain (frames[j]);
+            for (int i = 0; i < count; ++i)
+            {
+                double x = frames[i * factor];
+                processDownFilter (x);
+                samples[start + i] = toOutput (x);
+                for (int k = 1; k < factor; ++k)
+                    processDownFilter (frames[i * factor + k]);
+            }
         }
     }
 
     void runStereo (float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
+        const int chunkSamples = chunkFrames / factor;
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        for (int start = 0; start < numSamples; start += chunkSamples)
         {
-            double l = (double) left[i] * (double) factor, r = (double) right[i] * (double) factor;
-            processFrameStereo (l, r);
-            left[i] = toOutput (l);
-            right[i] = toOutput (r);
-            for (int k = 1; k < factor; ++k)
-                processZeroFrameStereo();
+            const int count = std::min (chunkSamples, numSamples - start);
+            const int numFrames = count * factor;
+            for (int i = 0; i < count; ++i)
+            {
+                double l = (double) left[start + i] * (double) factor, r = (double) right[start + i] * (double) factor;
+                processUpFilterStereo (l, r);
+                framesLeft[i * factor] = l;
+                framesRight[i * factor] = r;
+                for (int k = 1; k < factor; ++k)
+                {
+                    double zeroLeft = 0.0, zeroRight = 0.0;
+                    processUpFilterZeroStereo (zeroLeft, zeroRight);
+                    framesLeft[i * factor + k] = zeroLeft;
+                    framesRight[i * factor + k] = zeroRight;
+                }
+            }
+            for (int j = 0; j < numFrames; ++j)
+                self().processChainStereo (framesLeft[j], framesRight[j]);
+            for (int i = 0; i < count; ++i)
+            {
+                double l = framesLeft[i * factor], r = framesRight[i * factor];
+                processDownFilterStereo (l, r);
+                left[start + i] = toOutput (l);
+                right[start + i] = toOutput (r);
+                for (int k = 1; k < factor; ++k)
+                    processDownFilterStereo (framesLeft[i * factor + k], framesRight[i * factor + k]);
+            }
         }
     }
+
+    // Frames of the chunk in flight, between the passes.
+    std::array<double, chunkFrames> chunkLeft {};
+    std::array<double, chunkFrames> chunkRight {};
 };
 } // namespace amps

@@ -108,19 +108,20 @@ private:
         {
             const Section& c = sections[(std::size_t) k];
             const DoublePair s1 = h.s1[k], s2 = h.s2[k];
-            // The guard as in flushDenormal: a decaying section lands on exact zero.
-            DoublePair y;
+            // The guard as in flushDenormal, on the states, so a decaying section lands on exact
+            // zero; on the states rather than on y, because the input-to-output path of the
+            // cascade lies on the stage's critical path and a guard there adds two additions
+            // per section to it.
+            const DoublePair y = zeroInput && k == 0 ? s1 : x + s1;
             if (zeroInput && k == 0)
             {
-                y = (s1 - guard) + guard;
-                h.s1[k] = s2 - c.d1 * y;
-                h.s2[k] = -(c.d2 * y);
+                h.s1[k] = ((s2 - c.d1 * y) - guard) + guard;
+                h.s2[k] = (-(c.d2 * y) - guard) + guard;
             }
             else
             {
-                y = ((x + s1) - guard) + guard;
-                h.s1[k] = (c.c1 * x + s2) - c.d1 * y;
-                h.s2[k] = c.c2 * x - c.d2 * y;
+                h.s1[k] = (((c.c1 * x + s2) - c.d1 * y) - guard) + guard;
+                h.s2[k] = ((c.c2 * x - c.d2 * y) - guard) + guard;
             }
             x = y;
         }

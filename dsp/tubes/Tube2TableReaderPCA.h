@@ -50,11 +50,14 @@ public:
     /** x becomes output A and y output B of the table at (x, y). */
     inline void lookup (double& x, double& y) const noexcept;
 
+    /** Two independent lookups, (xLeft, yLeft) and (xRight, yRight), their grid positions
+        computed side by side; each reads what `lookup` reads. */
+    inline void lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept;
+
     void processSample (double& x) noexcept override { lookup (x, stateLeft); }
     void processSampleStereo (double& left, double& right) noexcept override
     {
-        lookup (left, stateLeft);
-        lookup (right, stateRight);
+        lookupStereo (left, stateLeft, right, stateRight);
     }
 
 protected:
@@ -95,6 +98,11 @@ private:
     static inline void axisPosition (double value, double offset, double scale, int last, int& i0,
                                      double& fraction) noexcept;
 
+    /** `axisPosition` of two values in the lanes of one register: the lower indices in the two
+        low 32-bit lanes of the result, the fractions in `fraction`. */
+    static inline __m128i axisPositions (__m128d values, double offset, double scale, int last,
+                                         __m128d& fraction) noexcept;
+
     /** One output at the cell whose lower corners are g0 (row ix0) and g1 (row ix0 + 1): the
         four corners T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r] in single precision, one lane
         each, then weighted in double. */
@@ -117,6 +125,19 @@ inline void Tube2TableReaderPCA::axisPosition (double value, double offset, doub
     const int i = (int) p;
     i0 = i < last - 1 ? i : last - 1;
     fraction = p - (double) i0;
+}
+
+inline __m128i Tube2TableReaderPCA::axisPositions (__m128d values, double offset, double scale, int last,
+                                                   __m128d& fraction) noexcept
+{
+    // maxpd returns its second operand when the first is NaN: NaN reads the first edge, as in
+    // axisPosition; the steps are the same and give the same indices and fractions.
+    __m128d p = _mm_mul_pd (_mm_add_pd (_mm_set1_pd (offset), values), _mm_set1_pd (scale));
+    p = _mm_max_pd (p, _mm_setzero_pd());
+    p = _mm_min_pd (p, _mm_set1_pd ((double) last));
+    const __m128i i = _mm_cvttpd_epi32 (_mm_min_pd (p, _mm_set1_pd ((double) (last - 1))));
+    fraction = _mm_sub_pd (p, _mm_cvtepi32_pd (i));
+    return i;
 }
 
 inline double Tube2TableReaderPCA::interpolate (const float* components, const FamilyWeights& w, int g0, int g1,
@@ -155,5 +176,28 @@ inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
     const int g1 = g0 + ny;
     x = interpolate (componentsA, familyA, g0, g1, weights0, weights1);
     y = interpolate (componentsB, familyB, g0, g1, weights0, weights1);
+}
+
+inline void Tube2TableReaderPCA::lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept
+{
+    __m128d fx, fy;
+    const __m128i ix = axisPositions (_mm_set_pd (xRight, xLeft), xOffsetD, xScaleD, lastX, fx);
+    const __m128i iy = axisPositions (_mm_set_pd (yRight, yLeft), yOffsetD, yScaleD, lastY, fy);
+    const __m128d one = _mm_set1_pd (1.0);
+    const __m128d restX = _mm_sub_pd (one, fx), restY = _mm_sub_pd (one, fy);
+
+    // Per channel: along = (1 - fy, fy), then row weights along (1 - fx) and along fx.
+    const __m128d alongLeft = _mm_unpacklo_pd (restY, fy), alongRight = _mm_unpackhi_pd (restY, fy);
+    const __m128d weights0Left = _mm_mul_pd (alongLeft, _mm_unpacklo_pd (restX, restX));
+    const __m128d weights1Left = _mm_mul_pd (alongLeft, _mm_unpacklo_pd (fx, fx));
+    const __m128d weights0Right = _mm_mul_pd (alongRight, _mm_unpackhi_pd (restX, restX));
+    const __m128d weights1Right = _mm_mul_pd (alongRight, _mm_unpackhi_pd (fx, fx));
+
+    const int gLeft = _mm_cvtsi128_si32 (ix) * ny + _mm_cvtsi128_si32 (iy);
+    const int gRight = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (ix, 1)) * ny + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (iy, 1));
+    xLeft = interpolate (componentsA, familyA, gLeft, gLeft + ny, weights0Left, weights1Left);
+    yLeft = interpolate (componentsB, familyB, gLeft, gLeft + ny, weights0Left, weights1Left);
+    xRight = interpolate (componentsA, familyA, gRight, gRight + ny, weights0Right, weights1Right);
+    yRight = interpolate (componentsB, familyB, gRight, gRight + ny, weights0Right, weights1Right);
 }
 } // namespace dsp

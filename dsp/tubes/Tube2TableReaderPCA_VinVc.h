@@ -19,9 +19,8 @@ public:
     void processSampleStereo (double& left, double& right) noexcept override
     {
         const double inputLeft = left, inputRight = right;
-        lookup (left, stateLeft);
+        lookupStereo (left, stateLeft, right, stateRight);
         stateLeft = inputLeft - stateLeft;
-        lookup (right, stateRight);
         stateRight = inputRight - stateRight;
     }
 };

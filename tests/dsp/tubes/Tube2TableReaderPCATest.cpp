@@ -270,11 +270,21 @@ TEST (Tube2TableReaderPCA, LanesReadWhatTheCornerByCornerLookupReads)
     for (int k = 0; k <= 8; ++k) // every grid line of x, at the y edges
         points.emplace_back (-3.0 + k, k % 2 == 0 ? 2.0 : -1.0);
 
-    for (const auto& [x0, y0] : points)
+    for (size_t k = 0; k < points.size(); ++k)
     {
+        const auto [x0, y0] = points[k];
         double x = x0, y = y0, xr = x0, yr = y0;
         reader.lookup (x, y);
         reference.lookup (xr, yr);
+        // The stereo form reads exactly what the mono one reads, in both lanes.
+        const auto [x1, y1] = points[(k * 7 + 3) % points.size()];
+        double xLeft = x0, yLeft = y0, xRight = x1, yRight = y1, xOther = x1, yOther = y1;
+        reader.lookupStereo (xLeft, yLeft, xRight, yRight);
+        reader.lookup (xOther, yOther);
+        ASSERT_EQ (xLeft, x);
+        ASSERT_EQ (yLeft, y);
+        ASSERT_EQ (xRight, xOther);
+        ASSERT_EQ (yRight, yOther);
         // The lanes sum the four weighted corners in another order: a few double roundings.
         EXPECT_NEAR (x, xr, 1e-13 * (1.0 + std::abs (xr))) << x0 << ", " << y0;
         EXPECT_NEAR (y, yr, 1e-13 * (1.0 + std::abs (yr))) << x0 << ", " << y0;

@@ -83,44 +83,22 @@ TEST (MZBLPrototypes, ZeroKnobsMuteAndChannel1CarriesTheSeriesCapFactor)
     expectCoefficient (p.den[0], 940e-12 * (1e6 + 25e3 + b + 125e3), "D0");
 }
 
-std::complex<double> toneStackReference (double c1, double r4, double masterOhms, float masterLaw, const Knobs& k,
-                                         double omega)
-{
-    return toneStackNetwork (c1, r4, 22e-9, 22e-9, legsOf (250e3, k.high), legsOf (500e3, pot::audioTaper (k.low)).lower,
-                             legsOf (25e3, k.mid), legsOf (masterOhms, masterLaw), omega);
-}
-
 const NetworkCase mzblCases[] = {
     { "GainStage1",
-      [] (const Knobs& k, double w) {
-          const auto p = MZBLGainStage1::prototype (k.gain);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZBLGainStage1::prototype (k.gain), w); },
       [] (const Knobs& k, double w) { return gainNetwork (220e3, 220e3, 1e-9, 100e-12, 470e-12, legsOf (1e6, pot::law16 (k.gain)), w); } },
     { "GainStage2",
-      [] (const Knobs& k, double w) {
-          const auto p = MZBLGainStage2::prototype (k.gain);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZBLGainStage2::prototype (k.gain), w); },
       [] (const Knobs& k, double w) { return gainNetwork (470e3, 220e3, 2.2e-9, 0.0, 0.0, legsOf (1e6, pot::law16 (k.gain)), w); } },
     { "MasterStage",
-      [] (const Knobs& k, double w) {
-          const auto p = MZBLMasterStage::prototype (k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZBLMasterStage::prototype (k.master), w); },
       [] (const Knobs& k, double w) { return masterNetwork (220e3, 100e-9, 100e-9, legsOf (1e6, mzbl::masterLaw (k.master)), w); } },
     { "Ch1ToneStack",
-      [] (const Knobs& k, double w) {
-          const auto p = MZBLCh1ToneStackStage::prototype (k.low, k.high, k.mid, k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZBLCh1ToneStackStage::prototype (k.low, k.high, k.mid, k.master), w); },
       // Two 470 pF in series.
       [] (const Knobs& k, double w) { return toneStackReference (1.0 / (2.0 / 470e-12), 47e3, 1e6, pot::doubleAudioTaper (k.master), k, w); } },
     { "Ch2ToneStack",
-      [] (const Knobs& k, double w) {
-          const auto p = MZBLCh2ToneStackStage::prototype (k.low, k.high, k.mid, k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZBLCh2ToneStackStage::prototype (k.low, k.high, k.mid, k.master), w); },
       [] (const Knobs& k, double w) { return toneStackReference (560e-12, 39e3, 500e3, pot::audioTaper (k.master), k, w); } },
 };
 

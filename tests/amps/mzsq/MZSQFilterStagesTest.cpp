@@ -108,43 +108,21 @@ TEST (MZSQPrototypes, SectionsTakeThePrototypeOnUpdate)
 
 // Every MZSQ prototype against the nodal analysis of the network it describes.
 
-std::complex<double> toneStackReference (double c1, double r4, double masterOhms, float masterLaw, const Knobs& k,
-                                         double omega)
-{
-    return toneStackNetwork (c1, r4, 22e-9, 22e-9, legsOf (250e3, k.high), legsOf (500e3, pot::audioTaper (k.low)).lower,
-                             legsOf (25e3, k.mid), legsOf (masterOhms, masterLaw), omega);
-}
-
 const NetworkCase mzsqCases[] = {
     { "GainStage1",
-      [] (const Knobs& k, double w) {
-          const auto p = MZSQGainStage1::prototype (k.gain);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZSQGainStage1::prototype (k.gain), w); },
       [] (const Knobs& k, double w) { return gainNetwork (470e3, 220e3, 1e-9, 100e-12, 0.0, legsOf (1e6, pot::law32 (k.gain)), w); } },
     { "GainStage2",
-      [] (const Knobs& k, double w) {
-          const auto p = MZSQGainStage2::prototype (k.gain);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZSQGainStage2::prototype (k.gain), w); },
       [] (const Knobs& k, double w) { return gainNetwork (470e3, 220e3, 2.2e-9, 0.0, 0.0, legsOf (1e6, pot::law32 (k.gain)), w); } },
     { "MasterStage",
-      [] (const Knobs& k, double w) {
-          const auto p = MZSQMasterStage::prototype (k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZSQMasterStage::prototype (k.master), w); },
       [] (const Knobs& k, double w) { return masterNetwork (220e3, 100e-9, 100e-9, legsOf (1e6, pot::audioTaper (k.master)), w); } },
     { "Ch1ToneStack",
-      [] (const Knobs& k, double w) {
-          const auto p = MZSQCh1ToneStackStage::prototype (k.low, k.high, k.mid, k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZSQCh1ToneStackStage::prototype (k.low, k.high, k.mid, k.master), w); },
       [] (const Knobs& k, double w) { return toneStackReference (470e-12, 22e3, 500e3, pot::doubleAudioTaper (k.master), k, w); } },
     { "Ch2ToneStack",
-      [] (const Knobs& k, double w) {
-          const auto p = MZSQCh2ToneStackStage::prototype (k.low, k.high, k.mid, k.master);
-          return ratioAt (p.den, p.num, w);
-      },
+      [] (const Knobs& k, double w) { return responseAt (MZSQCh2ToneStackStage::prototype (k.low, k.high, k.mid, k.master), w); },
       [] (const Knobs& k, double w) { return toneStackReference (560e-12, 22e3, 500e3, pot::audioTaper (k.master), k, w); } },
 };
 

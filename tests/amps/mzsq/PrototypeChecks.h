@@ -27,6 +27,13 @@ std::complex<double> ratioAt (const std::array<double, n>& den, const std::array
                                          std::vector<double> (num.begin(), num.end()), omega);
 }
 
+/** A prototype's response at s = j omega. */
+template <typename Prototype>
+std::complex<double> responseAt (const Prototype& p, double omega)
+{
+    return ratioAt (p.den, p.num, omega);
+}
+
 /** A stage's prototype, evaluated at s = j omega, against the nodal analysis of its network. */
 struct NetworkCase
 {

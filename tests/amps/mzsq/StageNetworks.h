@@ -1,5 +1,7 @@
 #pragma once
 
+#include "amps/common/PotLaws.h"
+#include "tests/amps/mzsq/PrototypeChecks.h"
 #include "tests/support/NodalSolver.h"
 
 #include <algorithm>
@@ -77,5 +79,15 @@ inline std::complex<double> toneStackNetwork (double c1, double r4, double c2, d
     n.resistor (t, out, master.upper);
     n.resistor (out, Net::ground, master.lower);
     return n.response (out, omega);
+}
+
+/** The four-knob tone stack over the parts both models share (250 kΩ linear treble, 500 kΩ
+    audio-taper bass, 25 kΩ linear mid, C2 = C3 = 22 nF), with the channel's C1, R4 and master pot. */
+inline std::complex<double> toneStackReference (double c1, double r4, double masterOhms, float masterLaw,
+                                                const Knobs& k, double omega)
+{
+    return toneStackNetwork (c1, r4, 22e-9, 22e-9, legsOf (250e3, k.high),
+                             legsOf (500e3, amps::pot::audioTaper (k.low)).lower, legsOf (25e3, k.mid),
+                             legsOf (masterOhms, masterLaw), omega);
 }
 } // namespace amps_test

@@ -12,6 +12,7 @@
 namespace
 {
 using bench_support::seededNoise;
+using bench_support::timeBlocks;
 
 constexpr int blockSize = 512;
 
@@ -91,19 +92,7 @@ void BM_EmptyChainStage (benchmark::State& state)
     stage.setSampleRate (48000.0f);
     stage.setFactorIndex ((int) state.range (0));
     stage.loadCoefficients();
-    const auto inLeft = seededNoise (blockSize, 5), inRight = seededNoise (blockSize, 6);
-    auto left = inLeft, right = inRight;
-    for (auto _ : state)
-    {
-        left = inLeft;
-        right = inRight;
-        if (stereo)
-            stage.processBlockStereo (left.data(), right.data(), blockSize);
-        else
-            stage.processBlockMono (left.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
+    timeBlocks (state, seededNoise (blockSize, 5), seededNoise (blockSize, 6), stereo, stage);
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
@@ -128,25 +117,7 @@ void BM_StagesDirect (benchmark::State& state)
     const bool stereo = state.range (0) != 0;
     test_support::FakeChannelStage preamp, powerAmp;
     preamp.configure (2.0f, 1);
-    const auto inLeft = seededNoise (blockSize, 1), inRight = seededNoise (blockSize, 2);
-    auto left = inLeft, right = inRight;
-    for (auto _ : state)
-    {
-        left = inLeft;
-        right = inRight;
-        if (stereo)
-        {
-            preamp.processBlockStereo (left.data(), right.data(), blockSize);
-            powerAmp.processBlockStereo (left.data(), right.data(), blockSize);
-        }
-        else
-        {
-            preamp.processBlockMono (left.data(), blockSize);
-            powerAmp.processBlockMono (left.data(), blockSize);
-        }
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
+    timeBlocks (state, seededNoise (blockSize, 1), seededNoise (blockSize, 2), stereo, preamp, powerAmp);
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 

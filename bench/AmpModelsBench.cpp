@@ -8,6 +8,7 @@
 #include "amps/mzbl/MZBL.h"
 #include "amps/mzk60/MZK60.h"
 #include "amps/mzsq/MZSQ.h"
+#include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,17 +63,7 @@ void runModel (benchmark::State& state)
     for (int i = 0; i < 16; ++i) // past the first blocks' knob glides
         model.processBlockStereo (left.data(), right.data(), blockSize);
 
-    for (auto _ : state)
-    {
-        left = inLeft;
-        right = inRight;
-        if (stereo)
-            model.processBlockStereo (left.data(), right.data(), blockSize);
-        else
-            model.processBlockMono (left.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
+    bench_support::timeBlocks (state, inLeft, inRight, stereo, model);
     reportAudioTime (state, blockSize);
 }
 
@@ -113,25 +104,8 @@ void BM_MZK60Ch1StagesOnly (benchmark::State& state)
     preamp.reinitialise();
     powerAmp.reinitialise();
 
-    const auto inLeft = guitarLevelBlock (blockSize, 11), inRight = guitarLevelBlock (blockSize, 12);
-    auto left = inLeft, right = inRight;
-    for (auto _ : state)
-    {
-        left = inLeft;
-        right = inRight;
-        if (stereo)
-        {
-            preamp.processBlockStereo (left.data(), right.data(), blockSize);
-            powerAmp.processBlockStereo (left.data(), right.data(), blockSize);
-        }
-        else
-        {
-            preamp.processBlockMono (left.data(), blockSize);
-            powerAmp.processBlockMono (left.data(), blockSize);
-        }
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-    }
+    bench_support::timeBlocks (state, guitarLevelBlock (blockSize, 11), guitarLevelBlock (blockSize, 12), stereo, preamp,
+                               powerAmp);
     reportAudioTime (state, blockSize);
 }
 BENCHMARK (BM_MZK60Ch1StagesOnly)->ArgNames ({ "stereo", "factorIndex" })->ArgsProduct ({ { 0, 1 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMicrosecond);

@@ -20,6 +20,28 @@ inline std::vector<float> seededNoise (size_t length, unsigned seed, float ampli
     return x;
 }
 
+/** Times block processing: each iteration restores both sides from the input and runs them through
+    each processor in turn, with `processBlockStereo`, or `processBlockMono` on the left side. The
+    processors are called on their concrete types, as the code that owns them calls them. */
+template <typename... Processors>
+void timeBlocks (benchmark::State& state, const std::vector<float>& inLeft, const std::vector<float>& inRight,
+                 bool stereo, Processors&... processors)
+{
+    const int numSamples = (int) inLeft.size();
+    auto left = inLeft, right = inRight;
+    for (auto _ : state)
+    {
+        left = inLeft;
+        right = inRight;
+        if (stereo)
+            (processors.processBlockStereo (left.data(), right.data(), numSamples), ...);
+        else
+            (processors.processBlockMono (left.data(), numSamples), ...);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+}
+
 /** Reports "ns/sample": the time of one iteration over the samples it processes. */
 inline void setNsPerSample (benchmark::State& state, int samplesPerIteration)
 {

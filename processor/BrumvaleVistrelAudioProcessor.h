@@ -216,6 +216,8 @@ private:
     void selectProgram (int programIndex) override { setCurrentProgram (programIndex); }
 
     // [audio thread]
+    /** The block, with the effect off while the host bypasses it. */
+    void render (juce::AudioBuffer<float>& buffer) noexcept;
     void beginBlock() noexcept;
     void applyParameter (int index) noexcept;
     void updateAmpSwitch() noexcept;
@@ -267,6 +269,10 @@ private:
     float clipHoldTime = 1.0f;
     float blockDuration = 0.0f;
     bool effectOn = false;
+    /** Whether the last block came through processBlockBypassed: written by the audio thread, read
+        by a synchronisation (while processing is suspended) so that it leaves the fade at rest on
+        the side the host chose. */
+    dsp::RelaxedValue<bool> hostBypassed { false };
     int wantedAmpIndex = 0;
     std::uint32_t ampChangesWhilePreparing = 0; // model-local indices changed since a request
     LinearRamp bypassMix, inputGain, outputGain;

@@ -69,6 +69,12 @@ void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int sample
 //==================================================================================================
 void BrumvaleVistrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    hostBypassed = false;
+    render (buffer);
+}
+
+void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) noexcept
+{
     juce::ScopedNoDenormals noDenormals;
 
     const int channels = buffer.getNumChannels();
@@ -94,7 +100,7 @@ void BrumvaleVistrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
         audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     beginBlock();
 
-    effectOn = isOn (currentValue (param::onBypass));
+    effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
     if (! effectOn && ! bypassMix.isRamping() && bypassMix.value <= silenceFloor)
     {
         meterLevel = 0.0f;
@@ -343,16 +349,13 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
             buffer.copyFrom (ch, 0, buffer, 0, 0, n);
 }
 
+// The host's bypass switches the effect off the way `onBypass` does: the same fade over the ramp
+// length (a hard switch between the processed and the dry signal would click), then the same
+// pass-through delayed by the limiter's look-ahead (the latency the host compensates, so bypassed
+// and processed tracks stay aligned).
 void BrumvaleVistrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const int channels = buffer.getNumChannels();
-    const int n = buffer.getNumSamples();
-    const int ins = juce::jmin (getTotalNumInputChannels(), channels);
-    const int outs = juce::jmin (getTotalNumOutputChannels(), channels);
-    for (int ch = ins; ch < outs; ++ch)
-        buffer.clear (ch, 0, n);
-    if (ins == 1)
-        for (int ch = 1; ch < outs; ++ch)
-            buffer.copyFrom (ch, 0, buffer, 0, 0, n);
+    hostBypassed = true;
+    render (buffer);
 }
 } // namespace processor

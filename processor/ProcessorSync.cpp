@@ -165,7 +165,7 @@ void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTar
 
 void BrumvaleVistrelAudioProcessor::setChainToRest()
 {
-    effectOn = isOn (currentValue (param::onBypass));
+    effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
     bypassMix.setToRest (effectOn ? 1.0f : 0.0f);
     inputGain.setToRest (2.0f * currentValue (param::inputVolume));
     outputGain.setToRest (2.0f * currentValue (param::outputVolume));

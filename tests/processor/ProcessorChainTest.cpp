@@ -204,21 +204,34 @@ TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)
     EXPECT_EQ (h.processor->cabinet.crossfade().getState(), dsp::BypassFadeState::Bypassed);
 }
 
-// The host's own bypass: a mono input reaches both outputs untouched.
-TEST (ProcessorChainTest, HostBypassCopiesAMonoInputToBothOutputs)
+// The host's own bypass acts as the effect switch: after the bypass fade a mono input reaches
+// both outputs, delayed by the reported latency like the processed signal.
+TEST (ProcessorChainTest, HostBypassFadesToTheDelayedInputOnBothOutputs)
 {
     ProcessorHarness h (1, 2);
-    juce::AudioBuffer<float> buffer (2, 64);
-    const auto x = test_support::makeNoise (64, 9, 0.5f);
-    buffer.copyFrom (0, 0, x.data(), 64);
-    buffer.copyFrom (1, 0, x.data(), 64);
-    buffer.applyGain (1, 0, 64, 3.0f); // whatever the host left in the second channel
+    constexpr int block = 512, blocks = 8; // the fade at 44.1 kHz lasts 1024 samples
+    const auto x = test_support::makeNoise (block * blocks, 9, 0.5f);
+    const int latency = h.processor->getLatencySamples();
+    ASSERT_GT (latency, 0);
+    juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
-    h.processor->processBlockBypassed (buffer, midi);
-    for (int i = 0; i < 64; ++i)
+    for (int b = 0; b < blocks; ++b)
     {
-        EXPECT_EQ (buffer.getSample (0, i), x[(std::size_t) i]);
-        EXPECT_EQ (buffer.getSample (1, i), x[(std::size_t) i]);
+        buffer.copyFrom (0, 0, x.data() + b * block, block);
+        buffer.copyFrom (1, 0, x.data() + b * block, block);
+        buffer.applyGain (1, 0, block, 3.0f); // whatever the host left in the second channel
+        {
+            const juce::ScopedLock lock (h.processor->getCallbackLock());
+            h.processor->processBlockBypassed (buffer, midi);
+        }
+        if (b == 0)
+            EXPECT_NE (buffer.getSample (0, block - 1), x[(std::size_t) (block - 1 - latency)]) << "no hard switch";
+    }
+    for (int i = 0; i < block; ++i)
+    {
+        const float expected = x[(std::size_t) ((blocks - 1) * block + i - latency)];
+        EXPECT_EQ (buffer.getSample (0, i), expected);
+        EXPECT_EQ (buffer.getSample (1, i), expected);
     }
 }
 } // namespace processor_test

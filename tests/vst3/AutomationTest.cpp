@@ -1,0 +1,120 @@
+// Host automation: random values for random parameters between 32-sample blocks, and, for the
+// sample-accurate case, at a random point inside each block. JUCE's VST3 host delivers every
+// change at the start of a process call, so a change inside a block is delivered the way hosts
+// do it for such plug-ins: the block is split at the change into two calls.
+//
+// Continuity: every change must act through a ramp or a crossfade, so the output's sample-to-
+// sample step where a change takes effect is no larger than the steps the signal takes anyway.
+// An unramped gain or a switched-in signal would show its jump exactly there. Two parameters are
+// automated but left out of this check: the input routing and the stereo-cabinet switch decide
+// per block whether the right output is its own signal path or a copy of the left, and the chain
+// switches between the two at once, without a crossfade.
+
+#include "tests/vst3/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace vst3_test
+{
+namespace
+{
+    struct AutomationCase
+    {
+        const char* name;
+        double rate;
+        bool insideBlocks;
+        double seconds;
+    };
+
+    void PrintTo (const AutomationCase& c, std::ostream* os) { *os << c.name; }
+
+    const AutomationCase automationCases[] = {
+        { "BetweenBlocks_44100Hz", 44100.0, false, 0.5 }, { "BetweenBlocks_96000Hz", 96000.0, false, 0.25 },
+        { "BetweenBlocks_192000Hz", 192000.0, false, 0.125 }, { "InsideBlocks_48000Hz", 48000.0, true, 0.5 },
+        { "InsideBlocks_176400Hz", 176400.0, true, 0.125 },
+    };
+
+    class Vst3AutomationTest : public ::testing::TestWithParam<AutomationCase>
+    {
+    };
+} // namespace
+
+TEST_P (Vst3AutomationTest, OutputStaysFiniteAndContinuous)
+{
+    const auto& c = GetParam();
+    constexpr int block = 32, changesPerBlock = 3;
+    HostedPlugin plugin (c.rate, block);
+    ASSERT_NE (plugin.instance, nullptr);
+
+    std::mt19937 rng (5);
+    std::uniform_int_distribution<int> pick (0, numPluginParameters - 1), offset (1, block - 1);
+    std::uniform_real_distribution<float> value (0.0f, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    const int blocks = (int) (c.seconds * c.rate) / block;
+    float previous[2] = { 0.0f, 0.0f };
+    float stepAtChanges = 0.0f, stepElsewhere = 0.0f;
+    int worstBlock = -1;
+    long t = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int i = 0; i < block; ++i, ++t)
+        {
+            const float x = 0.25f * (float) std::sin (2.0 * M_PI * 110.0 * (double) t / c.rate);
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, x);
+        }
+        const int split = c.insideBlocks ? offset (rng) : 0;
+        bool routingChanged[2] = { false, false }; // at the block's start, at the split
+        auto automate = [&] (bool& routing) {
+            for (int k = 0; k < changesPerBlock; ++k)
+            {
+                const int index = pick (rng);
+                routing = routing || index == param::inputChannel || index == param::stereoCabIrOn;
+                plugin.set (index, value (rng));
+            }
+        };
+        auto call = [&] (int start, int n) {
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), 2, start, n);
+            plugin.process (part);
+        };
+        automate (routingChanged[0]);
+        if (split > 0)
+        {
+            call (0, split);
+            automate (routingChanged[1]);
+            call (split, block - split);
+        }
+        else
+            call (0, block);
+
+        const auto bad = findAbnormalSample (buffer, block);
+        ASSERT_TRUE (bad.empty()) << bad << " in block " << b;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+            {
+                const float y = buffer.getSample (ch, i);
+                const float step = std::fabs (y - previous[ch]);
+                previous[ch] = y;
+                if ((i == 0 && routingChanged[0]) || (i == split && routingChanged[1]))
+                    continue;
+                if (i == 0 || i == split)
+                {
+                    if (step > stepAtChanges)
+                        worstBlock = b;
+                    stepAtChanges = std::max (stepAtChanges, step);
+                }
+                else
+                    stepElsewhere = std::max (stepElsewhere, step);
+            }
+    }
+    EXPECT_GT (stepElsewhere, 0.0f);
+    EXPECT_LE (stepAtChanges, 1.5f * stepElsewhere + 1e-3f) << "worst at block " << worstBlock;
+}
+
+INSTANTIATE_TEST_SUITE_P (Automation, Vst3AutomationTest, ::testing::ValuesIn (automationCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace vst3_test

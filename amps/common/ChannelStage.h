@@ -132,23 +132,6 @@ public:
         processDownFilterStereo (left, right);
     }
 
-    /** One pass of a zero-stuffed frame: the up filter skips its multiplications by the zero. */
-    void processZeroFrame() noexcept
-    {
-        double x = 0.0;
-        processUpFilterZero (x);
-        self().processChain (x);
-        processDownFilter (x);
-    }
-
-    void processZeroFrameStereo() noexcept
-    {
-        double left = 0.0, right = 0.0;
-        processUpFilterZeroStereo (left, right);
-        self().processChainStereo (left, right);
-        processDownFilterStereo (left, right);
-    }
-
     /** [audio thread] Starts the coefficient glides handed over since the last block. */
     void startRamps() noexcept
     {
@@ -191,12 +174,14 @@ private:
     bool hasValidFactor() const noexcept { return currentIndex >= 0 && currentIndex <= maxFactorIndex; }
 
     // The block runs in chunks of `chunkFrames` oversampled frames, each in three passes: the up
-    // filter over the whole chunk, then the chain, then the down filter. Every frame sees the same
-    // operations in the same order as one frame at a time (each pass keeps its own state), so the
-    // results are the same; but each pass is a short loop whose iterations the processor can
-    // overlap, where one long frame (up filter, chain, down filter) left the chain's latency
-    // exposed frame after frame (MZBL at 8x in stereo: 0.13 to 0.11 CPU s per audio s,
-    // AmpModelsBench). 256 frames keep the two chunks at 4 KiB per stage.
+    // filter over the whole chunk (its states in registers), then the chain, then the down
+    // filter. Every frame sees the same operations in the same order as one frame at a time
+    // (each pass keeps its own state), so the results are the same; but each pass is a short
+    // loop whose iterations the processor can overlap, where one long frame (up filter, chain,
+    // down filter) left the chain's latency exposed frame after frame (MZBL at 8x in stereo:
+    // about 0.13 to 0.11 CPU s per audio s, AmpModelsBench). 256 frames keep the two chunks at
+    // 4 KiB per stage. Skipping the first section's multiplications by the stuffed zeros in the
+    // up pass measured no gain and is not done.
     //
     // The factor is a run-time value on purpose: with it known at compile time the compiler
     // unrolled the zero frames, a copy of the whole inlined chain each, and 4x ran at half the
@@ -213,26 +198,16 @@ private:
             const int numFrames = count * factor;
             for (int i = 0; i < count; ++i)
             {
-                double x = (double) samples[start + i] * (double) factor;
-                processUpFilter (x);
-                frames[i * factor] = x;
+                frames[i * factor] = (double) samples[start + i] * (double) factor;
                 for (int k = 1; k < factor; ++k)
-                {
-                    double zero = 0.0;
-                    processUpFilterZero (zero);
-                    frames[i * factor + k] = zero;
-                }
+                    frames[i * factor + k] = 0.0;
             }
+            processUpFilterBlock (frames, numFrames);
             for (int j = 0; j < numFrames; ++j)
                 self().processChain (frames[j]);
+            processDownFilterBlock (frames, numFrames);
             for (int i = 0; i < count; ++i)
-            {
-                double x = frames[i * factor];
-                processDownFilter (x);
-                samples[start + i] = toOutput (x);
-                for (int k = 1; k < factor; ++k)
-                    processDownFilter (frames[i * factor + k]);
-            }
+                samples[start + i] = toOutput (frames[i * factor]);
         }
     }
 
@@ -247,28 +222,19 @@ private:
             const int numFrames = count * factor;
             for (int i = 0; i < count; ++i)
             {
-                double l = (double) left[start + i] * (double) factor, r = (double) right[start + i] * (double) factor;
-                processUpFilterStereo (l, r);
-                framesLeft[i * factor] = l;
-                framesRight[i * factor] = r;
+                framesLeft[i * factor] = (double) left[start + i] * (double) factor;
+                framesRight[i * factor] = (double) right[start + i] * (double) factor;
                 for (int k = 1; k < factor; ++k)
-                {
-                    double zeroLeft = 0.0, zeroRight = 0.0;
-                    processUpFilterZeroStereo (zeroLeft, zeroRight);
-                    framesLeft[i * factor + k] = zeroLeft;
-                    framesRight[i * factor + k] = zeroRight;
-                }
+                    framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
             }
+            processUpFilterBlockStereo (framesLeft, framesRight, numFrames);
             for (int j = 0; j < numFrames; ++j)
                 self().processChainStereo (framesLeft[j], framesRight[j]);
+            processDownFilterBlockStereo (framesLeft, framesRight, numFrames);
             for (int i = 0; i < count; ++i)
             {
-                double l = framesLeft[i * factor], r = framesRight[i * factor];
-                processDownFilterStereo (l, r);
-                left[start + i] = toOutput (l);
-                right[start + i] = toOutput (r);
-                for (int k = 1; k < factor; ++k)
-                    processDownFilterStereo (framesLeft[i * factor + k], framesRight[i * factor + k]);
+                left[start + i] = toOutput (framesLeft[i * factor]);
+                right[start + i] = toOutput (framesRight[i * factor]);
             }
         }
     }

@@ -61,20 +61,6 @@ public:
             x = filter.process (x, up);
     }
 
-    /** [audio thread] The interpolation filter fed a zero (the stuffed frames): x becomes its
-        output; nothing when disabled. */
-    void processUpFilterZero (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.processZero (up);
-    }
-
-    void processUpFilterZeroStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-            filter.processZeroStereo (left, right, up);
-    }
-
     /** [audio thread] Decimation filter, first channel; nothing when disabled. */
     void processDownFilter (double& x) noexcept
     {
@@ -96,6 +82,31 @@ public:
         {
             filter.processStereo (left, right, down);
         }
+    }
+
+    /** [audio thread] The filters over n consecutive samples in place; nothing when disabled. */
+    void processUpFilterBlock (double* samples, int n) noexcept
+    {
+        if (enabled)
+            filter.processBlock (samples, n, up);
+    }
+
+    void processDownFilterBlock (double* samples, int n) noexcept
+    {
+        if (enabled)
+            filter.processBlock (samples, n, down);
+    }
+
+    void processUpFilterBlockStereo (double* left, double* right, int n) noexcept
+    {
+        if (enabled)
+            filter.processBlockStereo (left, right, n, up);
+    }
+
+    void processDownFilterBlockStereo (double* left, double* right, int n) noexcept
+    {
+        if (enabled)
+            filter.processBlockStereo (left, right, n, down);
     }
 
     int getRequestedIndex() const noexcept { return requestedIndex; }

@@ -57,31 +57,39 @@ public:
     /** [audio thread] One sample through the first lane of h. */
     double process (double in, OversamplingHistory& h) const noexcept
     {
-        const DoublePair out = run<false> (DoublePair { in, 0.0 }, h);
-        return out[0];
-    }
-
-    /** [audio thread] A zero sample through the first lane (the zero-stuffed frames of the up
-        filter): the first section's feed-forward multiplications drop out. */
-    double processZero (OversamplingHistory& h) const noexcept
-    {
-        const DoublePair out = run<true> (DoublePair {}, h);
+        const DoublePair out = run (DoublePair { in, 0.0 }, h);
         return out[0];
     }
 
     /** [audio thread] One sample of each channel, both lanes of h. */
     void processStereo (double& left, double& right, OversamplingHistory& h) const noexcept
     {
-        const DoublePair out = run<false> (DoublePair { left, right }, h);
+        const DoublePair out = run (DoublePair { left, right }, h);
         left = out[0];
         right = out[1];
     }
 
-    void processZeroStereo (double& left, double& right, OversamplingHistory& h) const noexcept
+    /** [audio thread] n samples of each channel in place through both lanes of h, the states
+        held in registers over the block: the same operations per sample as `processStereo`. */
+    void processBlockStereo (double* __restrict left, double* __restrict right, int n, OversamplingHistory& h) const noexcept
     {
-        const DoublePair out = run<true> (DoublePair {}, h);
-        left = out[0];
-        right = out[1];
+        OversamplingHistory local = h;
+        for (int j = 0; j < n; ++j)
+        {
+            const DoublePair out = run (DoublePair { left[j], right[j] }, local);
+            left[j] = out[0];
+            right[j] = out[1];
+        }
+        h = local;
+    }
+
+    /** [audio thread] n samples in place through the first lane of h. */
+    void processBlock (double* __restrict samples, int n, OversamplingHistory& h) const noexcept
+    {
+        OversamplingHistory local = h;
+        for (int j = 0; j < n; ++j)
+            samples[j] = run (DoublePair { samples[j], 0.0 }, local)[0];
+        h = local;
     }
 
     /** b0 .. b14 of the stored filter, ascending powers of z^-1. */
@@ -98,12 +106,10 @@ public:
     double getGain() const noexcept { return gain; }
 
 private:
-    template <bool zeroInput>
     DoublePair run (DoublePair x, OversamplingHistory& h) const noexcept
     {
         const DoublePair guard = { denormalGuardOffset, denormalGuardOffset };
-        if constexpr (! zeroInput)
-            x = x * gain;
+        x = x * gain;
         for (int k = 0; k < numSections; ++k)
         {
             const Section& c = sections[(std::size_t) k];
@@ -112,17 +118,9 @@ private:
             // zero; on the states rather than on y, because the input-to-output path of the
             // cascade lies on the stage's critical path and a guard there adds two additions
             // per section to it.
-            const DoublePair y = zeroInput && k == 0 ? s1 : x + s1;
-            if (zeroInput && k == 0)
-            {
-                h.s1[k] = ((s2 - c.d1 * y) - guard) + guard;
-                h.s2[k] = (-(c.d2 * y) - guard) + guard;
-            }
-            else
-            {
-                h.s1[k] = (((c.c1 * x + s2) - c.d1 * y) - guard) + guard;
-                h.s2[k] = ((c.c2 * x - c.d2 * y) - guard) + guard;
-            }
+            const DoublePair y = x + s1;
+            h.s1[k] = (((c.c1 * x + s2) - c.d1 * y) - guard) + guard;
+            h.s2[k] = ((c.c2 * x - c.d2 * y) - guard) + guard;
             x = y;
         }
         return x;

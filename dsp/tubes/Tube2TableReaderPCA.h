@@ -100,13 +100,13 @@ private:
 
     /** `axisPosition` of two values in the lanes of one register: the lower indices in the two
         low 32-bit lanes of the result, the fractions in `fraction`. */
-    static inline __m128i axisPositions (__m128d values, double offset, double scale, int last,
+    [[gnu::always_inline]] static inline __m128i axisPositions (__m128d values, double offset, double scale, int last,
                                          __m128d& fraction) noexcept;
 
     /** One output at the cell whose lower corners are g0 (row ix0) and g1 (row ix0 + 1): the
         four corners T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r] in single precision, one lane
         each, then weighted in double. */
-    inline double interpolate (const float* components, const FamilyWeights& w, int g0, int g1, __m128d weights0,
+    [[gnu::always_inline]] inline double interpolate (const float* components, const FamilyWeights& w, int g0, int g1, __m128d weights0,
                                __m128d weights1) const noexcept;
 
     double xOffsetD = 0.0, xScaleD = 0.0, yOffsetD = 0.0, yScaleD = 0.0;

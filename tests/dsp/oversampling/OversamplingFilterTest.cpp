@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -61,27 +62,35 @@ const CascadeCase cascadeCases[] = {
 INSTANTIATE_TEST_SUITE_P (Factors, OversamplingCascade, ::testing::ValuesIn (cascadeCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-TEST (OversamplingCascade, ZeroInputAndStereoLanesMatchTheMonoStep)
+TEST (OversamplingCascade, StereoLanesAndBlocksMatchTheMonoStep)
 {
     dsp::OversamplingFilter filter;
     filter.load (3);
-    dsp::OversamplingHistory mono, zeros, stereo;
+    dsp::OversamplingHistory mono, stereo, blockMono, blockStereo;
     std::mt19937 rng (5);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
-    for (int n = 0; n < 4000; ++n)
+    constexpr int blockLength = 37; // blocks end at every phase of the zero stuffing
+    std::vector<double> x (blockLength), left (blockLength), right (blockLength);
+    for (int block = 0; block < 100; ++block)
     {
-        const bool stuffed = n % 8 != 0;
-        const double x = stuffed ? 0.0 : noise (rng);
-        const double y = filter.process (x, mono);
-        const double z = stuffed ? filter.processZero (zeros) : filter.process (x, zeros);
-        double left = x, right = x;
-        if (stuffed)
-            filter.processZeroStereo (left, right, stereo);
-        else
-            filter.processStereo (left, right, stereo);
-        ASSERT_EQ (z, y) << n;
-        ASSERT_EQ (left, y) << n;
-        ASSERT_EQ (right, y) << n;
+        for (int n = 0; n < blockLength; ++n)
+            x[(size_t) n] = (block * blockLength + n) % 8 == 0 ? noise (rng) : 0.0;
+        left = x;
+        right = x;
+        std::vector<double> blockOut = x;
+        filter.processBlock (blockOut.data(), blockLength, blockMono);
+        filter.processBlockStereo (left.data(), right.data(), blockLength, blockStereo);
+        for (int n = 0; n < blockLength; ++n)
+        {
+            const double y = filter.process (x[(size_t) n], mono);
+            double l = x[(size_t) n], r = x[(size_t) n];
+            filter.processStereo (l, r, stereo);
+            ASSERT_EQ (l, y);
+            ASSERT_EQ (r, y);
+            ASSERT_EQ (blockOut[(size_t) n], y);
+            ASSERT_EQ (left[(size_t) n], y);
+            ASSERT_EQ (right[(size_t) n], y);
+        }
     }
 }
 

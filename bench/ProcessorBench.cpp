@@ -16,6 +16,14 @@
 // the modules' share. Counters: CPU time per second of audio as a share of one core (mean over
 // all blocks, thread CPU clock, so preemption on a loaded machine does not count) and the worst
 // single block as a share of its real-time budget.
+//
+// Measured on the 15-core build machine (medians of three runs, shares of one core): every module
+// off 0.04 % (512-sample blocks) to 0.16 % (32); the default chain 1.2-1.4 % at 44.1/48 kHz and
+// 2.8-3.1 % at 96 kHz for every block size; at 48 kHz / 512 with the default setting per model
+// (A, B, C) 0.8 / 1.2 / 1.4 % at 1x, 2.0 / 2.8 / 3.1 % at 2x, 3.9 / 5.2 / 5.7 % at 4x and
+// 8.3 / 9.7 / 11.2 % at 8x. The worst block stays under 30 % of its budget at 512 samples; at 32
+// samples single blocks reach 40-100 % where a partition of the convolution engines is
+// transformed within one host block.
 namespace
 {
 constexpr int signalSeconds = 2;

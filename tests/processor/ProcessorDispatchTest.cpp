@@ -206,3 +206,28 @@ TEST (ProcessorProgramTest, LockedChangeClearsTheRefreshRequest)
     EXPECT_TRUE (p.widgetsNeedRefresh.load());
 }
 } // namespace processor_test
+
+namespace processor_test
+{
+// The host's state carries the programs to a new instance, which applies them to its modules.
+TEST (ProcessorProgramTest, HostStateRestoresProgramsIntoTheModules)
+{
+    juce::MemoryBlock state;
+    {
+        ProcessorHarness first;
+        first.set (param::gateThr, 0.375f);
+        first.processor->setCurrentProgram (2);
+        first.set (param::micDistanceA, 0.625f);
+        first.processor->getStateInformation (state);
+    }
+    ProcessorHarness second;
+    auto& p = *second.processor;
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (p.getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (p.parameter (param::micDistanceA).getValue(), 0.625f);
+    EXPECT_FLOAT_EQ (p.cabinet.getParameter (8), 0.625f);
+    EXPECT_TRUE (p.widgetsNeedRefresh.load());
+    p.setCurrentProgram (0);
+    EXPECT_FLOAT_EQ (p.noiseGate.getParameter (2), 0.375f);
+}
+} // namespace processor_test

@@ -2,6 +2,8 @@
 
 #include "dsp/interfaces/ModuleBase.h"
 
+#include <emmintrin.h>
+
 namespace dsp
 {
 /** Reads a one-axis tube transfer table: output = T(input), linear interpolation between
@@ -32,6 +34,10 @@ public:
 
     /** x = T(x). */
     inline void lookup (double& x) const noexcept;
+
+    /** a = T(a), b = T(b), the two in the lanes of one SSE register; each reads what `lookup`
+        reads. */
+    inline void lookupPair (double& a, double& b) const noexcept;
 
     void processSample (double& x) noexcept override { lookup (x); }
     void processSampleStereo (double& left, double& right) noexcept override
@@ -69,5 +75,28 @@ inline void Tube1TableReader::lookup (double& x) const noexcept
     const int i = (int) p; // p lies in [0, lastPoint): truncation is floor
     const double t = p - (double) i;
     x = (1.0 - t) * (double) table[i] + t * (double) table[i + 1];
+}
+
+inline void Tube1TableReader::lookupPair (double& a, double& b) const noexcept
+{
+    // The steps of `lookup` side by side: clamped to 0 .. lastPoint (maxpd returns 0 for NaN),
+    // the cell index at most lastPoint - 1, so the last point is the upper end of the last cell
+    // with weight exactly 1.
+    __m128d p = _mm_mul_pd (_mm_add_pd (_mm_set1_pd ((double) inputOffset), _mm_set_pd (b, a)), _mm_set1_pd ((double) inputScale));
+    p = _mm_max_pd (p, _mm_setzero_pd());
+    p = _mm_min_pd (p, _mm_set1_pd ((double) lastPoint));
+    const __m128i i = _mm_cvttpd_epi32 (_mm_min_pd (p, _mm_set1_pd ((double) (lastPoint - 1))));
+    const __m128d t = _mm_sub_pd (p, _mm_cvtepi32_pd (i));
+    const __m128d rest = _mm_sub_pd (_mm_set1_pd (1.0), t);
+    const auto cell = [this] (int index) {
+        return _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + index))));
+    };
+    // (1 - t) T[i] + t T[i + 1] per lane.
+    const __m128d sumA = _mm_mul_pd (cell (_mm_cvtsi128_si32 (i)), _mm_unpacklo_pd (rest, t));
+    const __m128d sumB = _mm_mul_pd (cell (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1))), _mm_unpackhi_pd (rest, t));
+    const __m128d resultA = _mm_add_sd (sumA, _mm_unpackhi_pd (sumA, sumA));
+    const __m128d resultB = _mm_add_sd (sumB, _mm_unpackhi_pd (sumB, sumB));
+    a = _mm_cvtsd_f64 (resultA);
+    b = _mm_cvtsd_f64 (resultB);
 }
 } // namespace dsp

@@ -56,8 +56,7 @@ private:
         const double offset = (double) envelope.getBiasOffset();
         double u1 = x + s + offset + b;
         double u2 = s - x + offset + b;
-        lookup (u1);
-        lookup (u2);
+        lookupPair (u1, u2);
         return u1 - u2;
     }
 

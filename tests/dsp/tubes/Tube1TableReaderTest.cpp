@@ -120,4 +120,32 @@ TEST (Tube1TableReader, StereoReadsEachChannelAsMono)
     EXPECT_EQ (left, monoLeft);
     EXPECT_EQ (right, monoRight);
 }
+TEST (Tube1TableReader, PairReadsWhatTwoLookupsRead)
+{
+    std::vector<float> curve (tablePoints);
+    for (int i = 0; i < tablePoints; ++i)
+        curve[(size_t) i] = (float) std::tanh ((rangeMin + i * (rangeMax - rangeMin) / (tablePoints - 1.0)) / 80.0);
+    dsp::Tube1TableReader reader;
+    reader.setRange (rangeMin, rangeMax, tablePoints);
+    reader.setTable (curve.data());
+    reader.update();
+
+    // Inside, at both ends, beyond them, and not finite.
+    std::vector<double> inputs { rangeMin, rangeMax, 2.0 * rangeMax, 2.0 * rangeMin, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300 };
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<double> dist (-320.0, 320.0);
+    for (int n = 0; n < 5000; ++n)
+        inputs.push_back (dist (rng));
+    for (size_t k = 0; k < inputs.size(); ++k)
+    {
+        double a = inputs[k], b = inputs[(k * 5 + 1) % inputs.size()];
+        double monoA = a, monoB = b;
+        reader.lookupPair (a, b);
+        reader.lookup (monoA);
+        reader.lookup (monoB);
+        ASSERT_EQ (a, monoA) << inputs[k];
+        ASSERT_EQ (b, monoB) << inputs[(k * 5 + 1) % inputs.size()];
+    }
+}
 } // namespace

@@ -92,16 +92,14 @@ private:
 
     void loadFamilyWeights() noexcept;
 
-    /** Grid position along one axis: the lower index of the cell, 0 .. last - 1, and the
-        fraction in it, 0 .. 1. Outside the grid the position is the edge (the last point is
-        the upper end of the last cell, fraction 1). */
-    static inline void axisPosition (double value, double offset, double scale, int last, int& i0,
-                                     double& fraction) noexcept;
-
-    /** `axisPosition` of two values in the lanes of one register: the lower indices in the two
-        low 32-bit lanes of the result, the fractions in `fraction`. */
-    [[gnu::always_inline]] static inline __m128i axisPositions (__m128d values, double offset, double scale, int last,
-                                         __m128d& fraction) noexcept;
+    /** Grid positions of two values along their axes, one per lane, each lane with its own
+        offset, scale and last index (as doubles): the lower index of the cell, 0 .. last - 1, in
+        the two low 32-bit lanes of the result, and the fraction in it, 0 .. 1, in `fraction`.
+        Outside the grid the position is the edge (the last point is the upper end of the last
+        cell, fraction 1). Clamped in double before the conversion to int (undefined for NaN,
+        infinities and huge values); NaN reads the first edge. */
+    [[gnu::always_inline]] static inline __m128i axisPositions (__m128d values, __m128d offset, __m128d scale,
+                                                                __m128d last, __m128d& fraction) noexcept;
 
     /** One output at the cell whose lower corners are g0 (row ix0) and g1 (row ix0 + 1): the
         four corners T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r] in single precision, one lane
@@ -113,29 +111,15 @@ private:
     FamilyWeights familyA, familyB;
 };
 
-inline void Tube2TableReaderPCA::axisPosition (double value, double offset, double scale, int last, int& i0,
-                                               double& fraction) noexcept
-{
-    double p = (offset + value) * scale;
-
-    // Clamped in double before the conversion to int (undefined for NaN, infinities and huge
-    // values); NaN reads the first edge (max and min as SSE2 maxsd and minsd, no branches).
-    p = p > 0.0 ? p : 0.0;
-    p = p < (double) last ? p : (double) last;
-    const int i = (int) p;
-    i0 = i < last - 1 ? i : last - 1;
-    fraction = p - (double) i0;
-}
-
-inline __m128i Tube2TableReaderPCA::axisPositions (__m128d values, double offset, double scale, int last,
+inline __m128i Tube2TableReaderPCA::axisPositions (__m128d values, __m128d offset, __m128d scale, __m128d last,
                                                    __m128d& fraction) noexcept
 {
-    // maxpd returns its second operand when the first is NaN: NaN reads the first edge, as in
-    // axisPosition; the steps are the same and give the same indices and fractions.
-    __m128d p = _mm_mul_pd (_mm_add_pd (_mm_set1_pd (offset), values), _mm_set1_pd (scale));
+    // maxpd returns its second operand when the first is NaN, so NaN reads the first edge; the
+    // cell index is capped below the last point before the truncation.
+    __m128d p = _mm_mul_pd (_mm_add_pd (offset, values), scale);
     p = _mm_max_pd (p, _mm_setzero_pd());
-    p = _mm_min_pd (p, _mm_set1_pd ((double) last));
-    const __m128i i = _mm_cvttpd_epi32 (_mm_min_pd (p, _mm_set1_pd ((double) (last - 1))));
+    p = _mm_min_pd (p, last);
+    const __m128i i = _mm_cvttpd_epi32 (_mm_min_pd (p, _mm_sub_pd (last, _mm_set1_pd (1.0))));
     fraction = _mm_sub_pd (p, _mm_cvtepi32_pd (i));
     return i;
 }
@@ -161,10 +145,11 @@ inline double Tube2TableReaderPCA::interpolate (const float* components, const F
 
 inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
 {
-    int ix0, iy0;
-    double fx, fy;
-    axisPosition (x, xOffsetD, xScaleD, lastX, ix0, fx);
-    axisPosition (y, yOffsetD, yScaleD, lastY, iy0, fy);
+    // Both axes side by side: x in the low lane, y in the high one.
+    __m128d f;
+    const __m128i i = axisPositions (_mm_set_pd (y, x), _mm_set_pd (yOffsetD, xOffsetD), _mm_set_pd (yScaleD, xScaleD),
+                                     _mm_set_pd ((double) lastY, (double) lastX), f);
+    const double fx = _mm_cvtsd_f64 (f), fy = _mm_cvtsd_f64 (_mm_unpackhi_pd (f, f));
 
     // Bilinear weights, (1 - fx) (1 - fy), (1 - fx) fy for row ix0 and fx (1 - fy), fx fy for
     // row ix0 + 1, summed as (row ix0, iy0 + row ix0 + 1, iy0) + (the same at iy0 + 1). At an
@@ -172,7 +157,7 @@ inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
     const __m128d along = _mm_set_pd (fy, 1.0 - fy);
     const __m128d weights0 = _mm_mul_pd (along, _mm_set1_pd (1.0 - fx));
     const __m128d weights1 = _mm_mul_pd (along, _mm_set1_pd (fx));
-    const int g0 = ix0 * ny + iy0;
+    const int g0 = _mm_cvtsi128_si32 (i) * ny + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1));
     const int g1 = g0 + ny;
     x = interpolate (componentsA, familyA, g0, g1, weights0, weights1);
     y = interpolate (componentsB, familyB, g0, g1, weights0, weights1);
@@ -181,8 +166,10 @@ inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
 inline void Tube2TableReaderPCA::lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept
 {
     __m128d fx, fy;
-    const __m128i ix = axisPositions (_mm_set_pd (xRight, xLeft), xOffsetD, xScaleD, lastX, fx);
-    const __m128i iy = axisPositions (_mm_set_pd (yRight, yLeft), yOffsetD, yScaleD, lastY, fy);
+    const __m128i ix = axisPositions (_mm_set_pd (xRight, xLeft), _mm_set1_pd (xOffsetD), _mm_set1_pd (xScaleD),
+                                      _mm_set1_pd ((double) lastX), fx);
+    const __m128i iy = axisPositions (_mm_set_pd (yRight, yLeft), _mm_set1_pd (yOffsetD), _mm_set1_pd (yScaleD),
+                                      _mm_set1_pd ((double) lastY), fy);
     const __m128d one = _mm_set1_pd (1.0);
     const __m128d restX = _mm_sub_pd (one, fx), restY = _mm_sub_pd (one, fy);
 

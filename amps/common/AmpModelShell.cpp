@@ -37,6 +37,10 @@ void AmpModelShell::finishConstruction()
         setParameter (i, parameterDefaults[i]);
     clearState();
     initialise();
+}
+
+void AmpModelShell::startStageTimer()
+{
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         startTimerHz (timerHz);
 }

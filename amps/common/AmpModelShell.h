@@ -87,11 +87,16 @@ public:
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 
-    /** [message thread] Runs the requested stage work when no worker is attached. The timer is
-        started at construction when a message manager exists and runs until the model is
-        destroyed (on the message thread, as every juce::Timer); without one (tests, tools) the
-        owner calls this itself or attaches a worker. */
+    /** [message thread] Runs the requested stage work when no worker is attached. The timer runs
+        from `startStageTimer` until the model is destroyed (on the message thread, as every
+        juce::Timer); without it (tests, tools) the owner calls this itself or attaches a worker. */
     void timerCallback() override;
+
+    /** [message thread] For an owner without a worker: starts the 10 Hz timer when a message
+        manager exists. Called by the owner once the model is fully constructed, never from a
+        constructor: the VST3 wrapper on Linux runs its own message thread, and a timer started
+        in a base-class constructor fires there while the derived parts are still being built. */
+    void startStageTimer();
 
     /** [control thread] Runs the model's heavy operations on this worker from now on (nullptr:
         on the timer only). The worker must outlive the model or be detached first. */

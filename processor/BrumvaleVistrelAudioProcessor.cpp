@@ -170,6 +170,11 @@ void BrumvaleVistrelAudioProcessor::setCurrentProgram (int index)
         dsp::Worker::request (programChangeJob);
         return;
     }
+    changeProgram (index);
+}
+
+void BrumvaleVistrelAudioProcessor::changeProgram (int index)
+{
     {
         BulkChange bulk (*this);
         auto& programs = state.getPrograms();

@@ -213,7 +213,15 @@ private:
     void applyParameterValue (int parameterIndex, float value) override;
     void applyTextParameter (int textIndex, const juce::String& text) override;
     void endPresetLoad() override;
-    void selectProgram (int programIndex) override { setCurrentProgram (programIndex); }
+    /** A restored state selects its program at once, whichever thread restores it (a host may
+        restore on the thread it last processed on): the restore is complete when it returns. */
+    void selectProgram (int programIndex) override
+    {
+        if (ProgramBank::isValidProgram (programIndex))
+            changeProgram (programIndex);
+    }
+    /** [control thread] The program change itself, inside the bulk-change bracket. */
+    void changeProgram (int index);
 
     // [audio thread]
     /** The block, with the effect off while the host bypasses it. */

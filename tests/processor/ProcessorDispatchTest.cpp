@@ -165,6 +165,24 @@ TEST (ProcessorProgramTest, ProgramChangeOnTheAudioThreadRunsOnTheWorker)
     EXPECT_FLOAT_EQ (p.parameter (param::gateThr).getValue(), 0.625f);
 }
 
+// A host that restores its state on the thread it last processed on gets the whole state back
+// before setStateInformation returns: the program selection at the end is not deferred.
+TEST (ProcessorProgramTest, StateRestoredOnTheAudioThreadIsCompleteOnReturn)
+{
+    ProcessorHarness h (2, 2, 44100.0, 512, false);
+    auto& p = *h.processor;
+    p.getState().getPrograms().slot (3).channel[0].values[param::gateThr].store (0.375f);
+    p.setCurrentProgram (3);
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+
+    ProcessorHarness other (2, 2, 44100.0, 512, false);
+    processSilence (other, 512); // this thread is now its audio thread
+    other.processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (other.processor->getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ (other.processor->parameter (param::gateThr).getValue(), 0.375f);
+}
+
 TEST (ProcessorProgramTest, ABSwitchKeepsTheLockedInputChannel)
 {
     ProcessorHarness h;

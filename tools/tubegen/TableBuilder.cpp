@@ -9,7 +9,7 @@ namespace tubegen
 {
 namespace
 {
-double conductance (const TableSpec& spec, double fs) noexcept
+double conductance (const TableDefinition& spec, double fs) noexcept
 {
     return (spec.kind == TableKind::bypassed ? spec.triode.cCathode : spec.coupled.cCoupling) * fs;
 }
@@ -22,12 +22,12 @@ struct PointSolution
     CoupledPoint coupled;
 };
 
-PointSolution coldStart (const TableSpec& spec)
+PointSolution coldStart (const TableDefinition& spec)
 {
     return { { spec.triode.bPlus, spec.y.at (0) }, { 0.0, 0.0, spec.coupled.bPlus } };
 }
 
-void solvePoint (const TableSpec& spec, ExactTable& t, int r, int ix, int iy, PointSolution& warm, SolveStats& stats)
+void solvePoint (const TableDefinition& spec, ExactTable& t, int r, int ix, int iy, PointSolution& warm, SolveStats& stats)
 {
     const double g = conductance (spec, familyRatesHz[size_t (r)]);
     const double x = spec.x.at (ix);
@@ -71,7 +71,7 @@ SolveStats parallelFor (int count, int threads, Job&& job)
     return total;
 }
 
-double solveOneAxisPoint (const TableSpec& spec, double x)
+double solveOneAxisPoint (const TableDefinition& spec, double x)
 {
     if (spec.kind == TableKind::triode)
     {
@@ -82,7 +82,7 @@ double solveOneAxisPoint (const TableSpec& spec, double x)
 }
 } // namespace
 
-ExactTable buildExactTable (const TableSpec& spec, int threads)
+ExactTable buildExactTable (const TableDefinition& spec, int threads)
 {
     ExactTable t;
     if (! spec.twoAxis())
@@ -127,7 +127,7 @@ ExactTable buildExactTable (const TableSpec& spec, int threads)
     return t;
 }
 
-StageStep stepTwoAxisStage (const TableSpec& spec, double fs, double x, double state)
+StageStep stepTwoAxisStage (const TableDefinition& spec, double fs, double x, double state)
 {
     SolveStats stats;
     const double g = conductance (spec, fs);

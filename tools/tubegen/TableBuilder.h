@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StageSolvers.h"
-#include "TableSpec.h"
+#include "TableDefinition.h"
 
 #include <array>
 #include <vector>
@@ -23,7 +23,7 @@ struct ExactTable
 // The work is split into rows (one rate family and one x value each) that
 // threads take in any order; each row warm-starts along y from a fixed first
 // guess, so the result does not depend on the number of threads.
-ExactTable buildExactTable (const TableSpec& spec, int threads);
+ExactTable buildExactTable (const TableDefinition& spec, int threads);
 
 // One backward-Euler step of a two-axis stage at sample rate fs, for checks
 // and for simulating a stage in time.
@@ -33,6 +33,6 @@ struct StageStep
     double b;
     double nextState;
 };
-StageStep stepTwoAxisStage (const TableSpec& spec, double fs, double x, double state);
+StageStep stepTwoAxisStage (const TableDefinition& spec, double fs, double x, double state);
 
 } // namespace tubegen

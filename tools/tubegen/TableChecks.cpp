@@ -29,7 +29,7 @@ std::string text (const Parts&... parts)
     return s.str();
 }
 
-void checkSizeAndFinite (const TableSpec& spec, const std::vector<float>& data, TableReport& report)
+void checkSizeAndFinite (const TableDefinition& spec, const std::vector<float>& data, TableReport& report)
 {
     if (data.size() != spec.floatCount())
         report.failures.push_back (text ("holds ", data.size(), " floats instead of ", spec.floatCount()));
@@ -38,7 +38,7 @@ void checkSizeAndFinite (const TableSpec& spec, const std::vector<float>& data, 
         report.failures.push_back (text (bad, " values are not finite"));
 }
 
-double interpolate (const TableSpec& spec, const std::vector<float>& t, double x)
+double interpolate (const TableDefinition& spec, const std::vector<float>& t, double x)
 {
     const double p = (x - spec.x.min) * double (spec.x.points - 1) / (double (spec.x.max) - spec.x.min);
     const int i = std::clamp (int (std::floor (p)), 0, spec.x.points - 2);
@@ -70,7 +70,7 @@ void checkMeans (const char* output, const MeanCheck& check, const std::array<fl
 
 // d(next state)/dy along every column of every rate family: the reader feeds
 // the next state back as y, so 0 < slope <= 1 keeps that recursion stable.
-void checkContraction (const TableSpec& spec, const ExactTable& exact, TableReport& report)
+void checkContraction (const TableDefinition& spec, const ExactTable& exact, TableReport& report)
 {
     const double dy = (double (spec.y.max) - spec.y.min) / double (spec.y.points - 1);
     double lo = 1e300, hi = -1e300;
@@ -93,7 +93,7 @@ void checkContraction (const TableSpec& spec, const ExactTable& exact, TableRepo
 
 // Where the cathode voltage of a bypassed stage sits at rest and under a
 // sustained full-scale sine (1 kHz, 48 kHz family, after 0.5 s).
-void checkCathodeDrive (const TableSpec& spec, TableReport& report)
+void checkCathodeDrive (const TableDefinition& spec, TableReport& report)
 {
     const TriodeStage& s = spec.triode;
     const double range = double (spec.y.max) - spec.y.min;
@@ -122,7 +122,7 @@ void checkCathodeDrive (const TableSpec& spec, TableReport& report)
 }
 } // namespace
 
-void checkOneAxis (const TableSpec& spec, const std::vector<float>& data, TableReport& report)
+void checkOneAxis (const TableDefinition& spec, const std::vector<float>& data, TableReport& report)
 {
     checkSizeAndFinite (spec, data, report);
     if (! report.failures.empty())
@@ -147,7 +147,7 @@ void checkOneAxis (const TableSpec& spec, const std::vector<float>& data, TableR
     }
 }
 
-void checkTwoAxis (const TableSpec& spec, const ExactTable& exact, const PcaBlocks& a, const PcaBlocks& b,
+void checkTwoAxis (const TableDefinition& spec, const ExactTable& exact, const PcaBlocks& a, const PcaBlocks& b,
                    const std::vector<float>& data, TableReport& report)
 {
     checkSizeAndFinite (spec, data, report);

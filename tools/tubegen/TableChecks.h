@@ -32,11 +32,11 @@ struct TableReport
 };
 
 // One-axis tables: monotone falling curve, anchors, finiteness, size.
-void checkOneAxis (const TableSpec& spec, const std::vector<float>& data, TableReport& report);
+void checkOneAxis (const TableDefinition& spec, const std::vector<float>& data, TableReport& report);
 
 // Two-axis tables: PCA error against the exact tables, per-rate means,
 // contractive state map, cathode drive range, finiteness, size.
-void checkTwoAxis (const TableSpec& spec, const ExactTable& exact, const PcaBlocks& a, const PcaBlocks& b,
+void checkTwoAxis (const TableDefinition& spec, const ExactTable& exact, const PcaBlocks& a, const PcaBlocks& b,
                    const std::vector<float>& data, TableReport& report);
 
 } // namespace tubegen

@@ -29,7 +29,7 @@
 //   and bottoms out at 1.2 % of B+ (MZK60's quoted power-tube values, fitted
 //   to the float with a 10 kΩ grid feed).
 
-#include "TableSpec.h"
+#include "TableDefinition.h"
 
 namespace tubegen
 {
@@ -49,32 +49,32 @@ constexpr double nF = 1e-9;
 constexpr double rGridDiode = 2.0 * kOhm;
 constexpr double rGridLeak = 1.0 * MOhm;
 
-TableSpec triode (const char* name, Axis x, double bPlus, double rPlate, double rCathode, double rSource)
+TableDefinition triode (const char* name, Axis x, double bPlus, double rPlate, double rCathode, double rSource)
 {
-    TableSpec s { name, TableKind::triode, x, { 0.0f, 0.0f, 0 } };
+    TableDefinition s { name, TableKind::triode, x, { 0.0f, 0.0f, 0 } };
     s.triode = { t12AX7, bPlus, rPlate, rCathode, 0.0, rSource, rGridDiode };
     return s;
 }
 
-TableSpec bypassed (const char* name, Axis x, Axis y, double bPlus, double rPlate, double rCathode,
+TableDefinition bypassed (const char* name, Axis x, Axis y, double bPlus, double rPlate, double rCathode,
                     double cCathode, double rSource)
 {
-    TableSpec s { name, TableKind::bypassed, x, y };
+    TableDefinition s { name, TableKind::bypassed, x, y };
     s.triode = { t12AX7, bPlus, rPlate, rCathode, cCathode, rSource, rGridDiode };
     return s;
 }
 
-TableSpec coupled (const char* name, float range, double bPlus, double rPlate, double rCathode,
+TableDefinition coupled (const char* name, float range, double bPlus, double rPlate, double rCathode,
                    double cCoupling, double rStopper)
 {
-    TableSpec s { name, TableKind::coupled, { -range, range, 513 }, { -range, range, 513 } };
+    TableDefinition s { name, TableKind::coupled, { -range, range, 513 }, { -range, range, 513 } };
     s.coupled = { t12AX7, bPlus, rPlate, rCathode, cCoupling, rGridLeak, rStopper, rGridDiode };
     return s;
 }
 
-TableSpec powerTube (const char* name, const PentodeParams& tube, double bPlus, double rLoad, double vBias)
+TableDefinition powerTube (const char* name, const PentodeParams& tube, double bPlus, double rLoad, double vBias)
 {
-    TableSpec s { name, TableKind::powerTube, { -250.0f, 250.0f, 2049 }, { 0.0f, 0.0f, 0 } };
+    TableDefinition s { name, TableKind::powerTube, { -250.0f, 250.0f, 2049 }, { 0.0f, 0.0f, 0 } };
     s.power = { tube, bPlus, rLoad, vBias, 10.0 * kOhm, rGridDiode };
     return s;
 }
@@ -86,7 +86,7 @@ constexpr Axis cathode (float v) { return { 0.0f, v, 129 }; }
 MeanCheck around (double centre, double tolerance) { return { true, centre - tolerance, centre + tolerance }; }
 MeanCheck slightlyNegative() { return { true, -0.2, 0.0, true }; }
 
-TableSpec with (TableSpec s, MeanCheck a, MeanCheck b, std::vector<Anchor> anchors = {})
+TableDefinition with (TableDefinition s, MeanCheck a, MeanCheck b, std::vector<Anchor> anchors = {})
 {
     s.meanA = a;
     s.meanB = b;
@@ -99,7 +99,7 @@ TableSpec with (TableSpec s, MeanCheck a, MeanCheck b, std::vector<Anchor> ancho
 //   bypassed (name, x axis, y axis,  B+, plate R, cathode R, cathode C, source R)
 //   coupled  (name, ±range,          B+, plate R, cathode R, coupling C, grid stopper R)
 //   powerTube(name, tube,            B+, load R, grid bias)
-std::vector<TableSpec> makeSpecs()
+std::vector<TableDefinition> makeSpecs()
 {
     const MeanCheck none {};
     const std::vector<Anchor> mzk60Tube1Quoted { { -40.0, 210.0, 1e-4 },
@@ -190,9 +190,9 @@ std::vector<TableSpec> makeSpecs()
 }
 } // namespace
 
-const std::vector<TableSpec>& tableSpecs()
+const std::vector<TableDefinition>& tableDefinitions()
 {
-    static const std::vector<TableSpec> specs = makeSpecs();
+    static const std::vector<TableDefinition> specs = makeSpecs();
     return specs;
 }
 

@@ -34,7 +34,7 @@ bool writeFile (const std::string& path, const void* data, std::size_t size)
     return std::rename (temp.c_str(), path.c_str()) == 0;
 }
 
-void printReport (std::FILE* f, const TableSpec& spec, const TableReport& r)
+void printReport (std::FILE* f, const TableDefinition& spec, const TableReport& r)
 {
     std::fprintf (f, "%-22s %6.2f s  %9lld points  %5.2f Newton it/pt  %7lld fallbacks\n", spec.name, r.seconds,
                  r.stats.points, r.stats.points ? double (r.stats.newtonIterations) / double (r.stats.points) : 0.0,
@@ -83,10 +83,10 @@ int main (int argc, char** argv)
         report = stdout;
 
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<TableSpec>& specs = tableSpecs();
+    const std::vector<TableDefinition>& specs = tableDefinitions();
     std::vector<BuiltTable> tables;
     int failures = 0;
-    for (const TableSpec& spec : specs)
+    for (const TableDefinition& spec : specs)
     {
         tables.push_back (buildTable (spec, threads));
         printReport (report, spec, tables.back().report);

@@ -1,5 +1,5 @@
 #include "data/amps/tubes/TubeTables.h"
-#include "tools/tubegen/TableSpec.h"
+#include "tools/tubegen/TableDefinition.h"
 #include "tools/tubegen/TubeTableSet.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +256,7 @@ TEST (EmbeddedTubeTables, StateMapsAreContractiveAtEveryRate)
 // with three threads must give the same bytes.
 TEST (EmbeddedTubeTables, GenerationDoesNotDependOnTheThreadCount)
 {
-    const auto& specs = tubegen::tableSpecs();
+    const auto& specs = tubegen::tableDefinitions();
     const tubegen::BlobLayout layout = tubegen::layoutBlob (specs);
     int checked = 0;
     for (std::size_t i = 0; i < specs.size(); ++i)

@@ -137,7 +137,7 @@ TEST (StageSolvers, PowerTubeSatisfiesItsLoadLine)
 // same stage with the capacitor left out.
 TEST (StageSolvers, BypassedStageSettlesOnTheDcOperatingPoint)
 {
-    TableSpec spec { "settle", TableKind::bypassed, { -40.0f, 40.0f, 3 }, { 0.0f, 2.0f, 3 } };
+    TableDefinition spec { "settle", TableKind::bypassed, { -40.0f, 40.0f, 3 }, { 0.0f, 2.0f, 3 } };
     spec.triode = preamp;
     for (double x : { -1.0, 0.0, 0.5, 3.0 })
     {

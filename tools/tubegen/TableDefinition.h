@@ -57,7 +57,7 @@ struct Anchor
     double tolerance;
 };
 
-struct TableSpec
+struct TableDefinition
 {
     const char* name;
     TableKind kind;
@@ -84,6 +84,6 @@ struct TableSpec
 
 // All tables, in the order of the blob: MZK60, MZSQ, MZBL, each in the order
 // its model hands them to its readers.
-const std::vector<TableSpec>& tableSpecs();
+const std::vector<TableDefinition>& tableDefinitions();
 
 } // namespace tubegen

@@ -65,8 +65,7 @@ public:
     void processSampleStereo (double& left, double& right) noexcept override
     {
         advanceRamp();
-        left = filter (left, historyLeft);
-        right = filter (right, historyRight);
+        directFormIStepStereo<order> (left, right, currentB, currentA, historyLeft, historyRight);
     }
 
     void emptyHook() override {}

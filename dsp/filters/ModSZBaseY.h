@@ -65,7 +65,8 @@ public:
     void processSampleStereo (double& left, double& right) noexcept override
     {
         advanceRamp();
-        directFormIStepStereo<order> (left, right, currentB, currentA, historyLeft, historyRight);
+        left = filter (left, historyLeft);
+        right = filter (right, historyRight);
     }
 
     void emptyHook() override {}

@@ -2,8 +2,6 @@
 
 #include "dsp/interfaces/ModuleBase.h"
 
-#include <emmintrin.h>
-
 namespace dsp
 {
 /** State and coefficients shared by the two trapezoidal (zero-delay-feedback) one-pole filters:
@@ -52,19 +50,6 @@ protected:
         return v;
     }
 
-    /** `lowpassStep` on a left/right pair in the two double lanes of one SSE2 register, the same
-        operations in the same order per lane (bit-identical to two scalar steps). Returns v. */
-    __m128d lowpassStepStereo (__m128d x) noexcept
-    {
-        const __m128d gg = _mm_set1_pd (g);
-        __m128d s = _mm_set_pd (stateRight, stateLeft);
-        const __m128d v = _mm_mul_pd (_mm_add_pd (_mm_mul_pd (x, gg), s), _mm_set1_pd (G));
-        s = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (x, v), gg), v);
-        _mm_storel_pd (&stateLeft, s);
-        _mm_storeh_pd (&stateRight, s);
-        return v;
-    }
-
     float cutoff = 0.0f;
     double g = 0.0;
     double G = 0.0;
@@ -80,10 +65,8 @@ public:
 
     void processSampleStereo (double& left, double& right) noexcept override
     {
-        const __m128d x = _mm_set_pd (right, left);
-        const __m128d y = _mm_sub_pd (x, lowpassStepStereo (x));
-        _mm_storel_pd (&left, y);
-        _mm_storeh_pd (&right, y);
+        left -= lowpassStep (left, stateLeft);
+        right -= lowpassStep (right, stateRight);
     }
 };
 
@@ -95,9 +78,8 @@ public:
 
     void processSampleStereo (double& left, double& right) noexcept override
     {
-        const __m128d y = lowpassStepStereo (_mm_set_pd (right, left));
-        _mm_storel_pd (&left, y);
-        _mm_storeh_pd (&right, y);
+        left = lowpassStep (left, stateLeft);
+        right = lowpassStep (right, stateRight);
     }
 };
 } // namespace dsp

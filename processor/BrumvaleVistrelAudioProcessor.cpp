@@ -78,8 +78,9 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     const auto now = std::chrono::duration_cast<std::chrono::nanoseconds> (
                          std::chrono::steady_clock::now().time_since_epoch())
                          .count();
-    // A block is due within the host's block period; a host that stopped calling is not waited for.
-    return now - last < 20'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
+    // A block is due within the host's block period; a host that stopped calling without
+    // releasing the processor is taken as stopped after a tenth of a second.
+    return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
 void BrumvaleVistrelAudioProcessor::releaseResources() { lastBlockNanos.store (0, std::memory_order_relaxed); }

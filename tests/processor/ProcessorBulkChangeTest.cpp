@@ -42,7 +42,7 @@ namespace
         setting. All of it prepared before any audio runs. */
     struct ChangeSetup
     {
-        ChangeSetup() : h (2, 2, rate, block, false)
+        explicit ChangeSetup (bool offline = false) : h (2, 2, rate, block, offline)
         {
             auto& p = *h.processor;
             p.setCurrentProgram (1);
@@ -202,6 +202,34 @@ TEST_P (ProcessorBulkChangeTest, ReturnsWhileTheAudioCallbackIsBusy)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     EXPECT_EQ (p.getCurrentAmpIndex(), GetParam().expectedModel);
+}
+
+// No audio runs (none yet, or the host released the processor after playing): the change is
+// complete when the call returns, so the next block sounds the new setting at once, exactly as an
+// offline render of the same change does.
+TEST_P (ProcessorBulkChangeTest, WithoutAudioTheChangeIsCompleteOnReturn)
+{
+    for (const bool playedBefore : { false, true })
+    {
+        ChangeSetup realtime, offline (true);
+        if (playedBefore)
+        {
+            // On a thread of its own, as a host's audio thread.
+            std::thread audio ([&] {
+                for (auto* setup : { &realtime, &offline })
+                    setup->h.run ({ test_support::makeSine (block * 8, 220.0, rate, 0.25f) }, block);
+            });
+            audio.join();
+            realtime.h.processor->releaseResources();
+        }
+        GetParam().change (realtime);
+        GetParam().change (offline);
+        const auto tone = test_support::makeSine ((int) (0.05 * rate), 220.0, rate, 0.25f);
+        const auto got = realtime.h.run ({ tone }, block)[0];
+        const auto expected = offline.h.run ({ tone }, block)[0];
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR (got[i], expected[i], 1.0e-6f) << "sample " << i << (playedBefore ? ", after playing" : "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Changes, ProcessorBulkChangeTest, ::testing::ValuesIn (bulkCases),

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace tools::cabgen
 {
@@ -21,8 +22,11 @@ constexpr double speedOfSoundMps = 343.0;
 constexpr double nearDistanceM = 0.025;
 constexpr double farDistanceM = 1.0;
 constexpr double farMicRiseM = 0.30;
-// Axis 1 puts the capsule at 90 % of the cone radius, over the outer cone near the surround.
+// Axis 1 puts the near capsule at 90 % of the cone radius, over the outer cone near the surround. The far stand
+// moves the same way, and its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it:
+// from a metre away the whole cone is in view, so aiming off is what changes the sound there.
 constexpr double axisTravelShare = 0.9;
+constexpr double farAimSwingM = 1.2;
 
 // A small live room: wooden floor, plastered walls, an absorbing ceiling.
 constexpr double sideWallM = 1.10;        // from the miked driver's centre to the side wall
@@ -45,7 +49,6 @@ constexpr int coneRings = 28;
 constexpr int ringAngles = 36;
 constexpr double rimBehindGrilleM = 0.01;   // the cone's rim sits a centimetre behind the grille cloth
 constexpr double radiationTopHz = 24000.0;   // above this the band limit has removed everything
-constexpr double coneDispersionExponent = 0.5;  // bending waves: speed grows with the square root of frequency
 
 // Beaming of a piston of diameter D: off its axis by phi the response falls like a first-order low-pass with
 // corner c / (pi D sin phi) x 1.1, i.e. 1.2 kHz for a 12-inch cone seen side-on (ka = 1.1).
@@ -76,13 +79,16 @@ constexpr double tailNearOnsetSeconds = 0.004;
 constexpr double tailFarOnsetSeconds = 0.009;
 constexpr int tailLengthSamples = 16384;
 
-// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 18.5 kHz makes sure of it
-// (about -11 dB at 20.5 kHz on top of the cone's own roll-off, -54 dB at 24 kHz).
-constexpr double bandLimitHz = 18500.0;
+// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 15 kHz makes sure of it
+// (about -33 dB at 20.5 kHz on top of the cone's own roll-off, -49 dB at 24 kHz).
+constexpr double bandLimitHz = 15000.0;
 constexpr int bandLimitBiquads = 6;
 
 // Shape of the stored responses.
 constexpr int peakSample = 40;
+constexpr int latestPeakSample = 59;
+constexpr int wrapCheckSamples = 2048;       // the last samples of the transform hold what would come before 0
+constexpr double maxWrappedShare = 1.0e-6;
 constexpr double peakValue = 0.966;
 constexpr int fadeSamples = 512;
 
@@ -171,7 +177,8 @@ struct Placement
 };
 
 // Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m out on a stand
-// 0.3 m above the driver's centre, aimed at that centre. The axis moves the capsule sideways towards the edge.
+// 0.3 m above the driver's centre, aimed at that centre. The axis moves the capsule sideways towards the edge
+// and, far, turns it off the driver.
 Placement placeMicrophone (const CabinetVoice& cab, bool far, double axis)
 {
     const Vec3 source { 0.0, cab.driverHeightM, 0.0 };
@@ -180,16 +187,19 @@ Placement placeMicrophone (const CabinetVoice& cab, bool far, double axis)
     Vec3 aim { 0.0, 0.0, -1.0 };
     if (far)
     {
-        const Vec3 toSource = source - mic;
-        const double r = length (toSource);
-        aim = { toSource.x / r, toSource.y / r, toSource.z / r };
+        const Vec3 target { source.x - axis * farAimSwingM, source.y, source.z };
+        const Vec3 toTarget = target - mic;
+        const double r = length (toTarget);
+        aim = { toTarget.x / r, toTarget.y / r, toTarget.z / r };
     }
     return { source, mic, aim };
 }
 
 // The miked driver as a ring radiator. Dust cap and voice coil move as one; on the cone a bending wave leaves the
 // coil, is damped on its way out, and is partly reflected by the surround:
-//   v(s) = (e^{-jks} + R e^{-jk(2L - s)}) / (1 - R e^{-j2kL}) x (1 - R) / (1 + R),  k = 2 pi f / c(f) x (1 - j eta / 4)
+//   v(s) = (e^{-jks} + R e^{-jk(2L - s)}) / (1 - R e^{-j2kL}) x (1 - R) / (1 + R) x 1 / (1 + j f / f_d(s)),  k = 2 pi f / c
+// The wave runs at the shell's in-plane speed; bending would make c grow with f, but a dispersive phase without
+// its matching loss is not causal, and the break-up table below carries what bending adds.
 // (v = 1 at DC). Each ring point radiates into half space as a small piston, p ~ v dA e^{-j 2 pi f r / c} / r; the
 // capsule weighs it by its polar pattern, (1 - g) + g cos(theta), so the pressure and the gradient part are summed
 // apart and mixed per microphone.
@@ -206,13 +216,19 @@ void ringRadiation (const CabinetVoice& cab, const Placement& place, double binH
     struct Ring
     {
         double radius, z, area;
-        std::vector<Complex> velocity;   // empty: moves with the coil
+        std::vector<Complex> velocity;
     };
+    // The dust cap rides on the coil, with its own resonance on top; it radiates from the middle only, so the
+    // microphone hears it fully on the centre line and less the further out it stands.
+    std::vector<Complex> capVelocity (static_cast<size_t> (topBin + 1));
+    for (int k = 0; k <= topBin; ++k)
+        capVelocity[static_cast<size_t> (k)] = analog::peaking (k * binHz, cab.capPresence.frequencyHz, cab.capPresence.gainDb,
+                                                                cab.capPresence.q);
     std::vector<Ring> rings;
     for (int i = 0; i < capRings; ++i)
     {
         const double r0 = capRadius * i / capRings, r1 = capRadius * (i + 1) / capRings;
-        rings.push_back ({ 0.5 * (r0 + r1), -cab.coneDepthM - rimBehindGrilleM, 0.5 * (r1 * r1 - r0 * r0), {} });
+        rings.push_back ({ 0.5 * (r0 + r1), -cab.coneDepthM - rimBehindGrilleM, 0.5 * (r1 * r1 - r0 * r0), capVelocity });
     }
     for (int i = 0; i < coneRings; ++i)
     {
@@ -222,15 +238,17 @@ void ringRadiation (const CabinetVoice& cab, const Placement& place, double binH
         Ring ring { capRadius + (rimRadius - capRadius) * u, -cab.coneDepthM * (1.0 - u) - rimBehindGrilleM,
                     0.5 * (r1 * r1 - r0 * r0), std::vector<Complex> (static_cast<size_t> (topBin + 1)) };
         const double s = u * slant;
+        // The paper's damping: the further out a ring, the lower the frequency above which it no longer follows the
+        // coil, f_d = 2 c / (pi eta s). A one-pole low-pass per ring keeps the response causal.
+        const double decoupleHz = 2.0 * cab.coneWaveSpeedMps / (pi * cab.coneLossFactor * s);
         for (int k = 0; k <= topBin; ++k)
         {
             const double f = std::max (k * binHz, 1.0e-3);
-            const double speed = cab.coneWaveSpeedMps * std::pow (f / 1000.0, coneDispersionExponent);
-            const Complex wave = (2.0 * pi * f / speed) * Complex { 1.0, -0.25 * cab.coneLossFactor };
+            const double wave = 2.0 * pi * f / cab.coneWaveSpeedMps;
             const Complex j { 0.0, 1.0 };
             ring.velocity[static_cast<size_t> (k)] = (std::exp (-j * wave * s) + R * std::exp (-j * wave * (2.0 * slant - s)))
                                                      / (1.0 - R * std::exp (-j * wave * (2.0 * slant)))
-                                                     * ((1.0 - R) / (1.0 + R));
+                                                     * ((1.0 - R) / (1.0 + R)) * analog::lowpass1 (f, decoupleHz);
         }
         rings.push_back (std::move (ring));
     }
@@ -255,7 +273,7 @@ void ringRadiation (const CabinetVoice& cab, const Placement& place, double binH
             Complex phase { 1.0, 0.0 };
             for (int k = 0; k <= topBin; ++k)
             {
-                const Complex v = ring.velocity.empty() ? phase : phase * ring.velocity[static_cast<size_t> (k)];
+                const Complex v = phase * ring.velocity[static_cast<size_t> (k)];
                 pressure[static_cast<size_t> (k)] += weight * v;
                 gradient[static_cast<size_t> (k)] += (weight * cosTheta) * v;
                 phase *= step;
@@ -319,7 +337,6 @@ double CabinetModel::binFrequency (int bin) const { return bin * dataSampleRateH
 CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, double axis) const
 {
     const double breakUpScale = 1.0 - breakUpDropAtEdge * axis;
-    const double capShare = (1.0 - axis) * (1.0 - axis);   // the cap's own radiation is narrow
 
     Spectrum h (static_cast<size_t> (numBins));
     for (int k = 0; k < numBins; ++k)
@@ -335,8 +352,6 @@ CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, doub
         for (const auto& peak : cab.breakUp)
             if (peak.gainDb != 0.0)
                 v *= analog::peaking (f, peak.frequencyHz * breakUpScale, peak.gainDb, peak.q);
-        v *= analog::peaking (f, cab.capPresence.frequencyHz * breakUpScale, cab.capPresence.gainDb * capShare,
-                              cab.capPresence.q);
         if (cab.frameLift.gainDb != 0.0)
             v *= analog::peaking (f, cab.frameLift.frequencyHz, cab.frameLift.gainDb, cab.frameLift.q);
         const Complex rollOff = analog::lowpass2 (f, cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis), rollOffQ);
@@ -496,6 +511,11 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
 
     const double proximityDb = mic.proximityDb * (far ? farProximityShare : 1.0);
 
+    // The driver seen off the capsule's axis (only the far stand turns): the capsule's own high shelf, in
+    // proportion to the angle, the full shelf at 45 degrees.
+    const double offAimDegrees = std::acos (std::clamp (dot (source - micPos, aim) / length (source - micPos), -1.0, 1.0))
+                                 * 180.0 / 3.14159265358979323846;
+
     Spectrum spectrum (static_cast<size_t> (fftSize), Complex { 0.0, 0.0 });
     for (int k = 0; k < numBins; ++k)
     {
@@ -504,6 +524,7 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
         Complex acoustic { 0.0, 0.0 };
         for (const auto& path : paths)
         {
+            const Complex offAim = analog::highShelf1 (f, angledShelfHz, mic.offAxisShelfDb * offAimDegrees / 45.0);
             Complex v = path.fullCone
                             ? cone[bin] * ((1.0 - mic.gradientShare) * ringP[bin] + mic.gradientShare * ringG[bin]) / ringDc
                             : path.gain * analog::delay (f, path.seconds) * coneCentre[bin];
@@ -512,7 +533,7 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
             if (path.cosDeparture < 1.0)
                 v *= beaming (f, cab.coneDiameterM, path.cosDeparture);
             if (path.proximity)
-                v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb);
+                v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb) * offAim;
             acoustic += v;
         }
         acoustic += tail[bin] * coneCentre[bin];
@@ -558,21 +579,44 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
     auto raw = toTime (spectrum);
     const int rawPeak = findPeak (raw);
     if (rawPeak < 1)
-        throw std::runtime_error ("cabinet response peaks at its first sample");
+        throw std::runtime_error ("cabinet response peaks at its first sample: set "
+                                  + std::to_string (cabinet * numMicrophones + microphone) + " array "
+                                  + std::to_string (array));
     const double ym = raw[static_cast<size_t> (rawPeak - 1)];
     const double y0 = raw[static_cast<size_t> (rawPeak)];
     const double yp = raw[static_cast<size_t> (rawPeak + 1)];
     const double offset = 0.5 * (ym - yp) / (ym - 2.0 * y0 + yp);
-    const double shiftSamples = peakSample - (rawPeak + offset);
-    for (int k = 0; k < numBins; ++k)
-        spectrum[static_cast<size_t> (k)] *= analog::delay (binFrequency (k), shiftSamples / dataSampleRateHz);
+    // A dark array (the far edge of a cone through a ribbon) can rise slowly towards its peak; when the rise would
+    // start before the first sample, the peak moves later, as far as sample 59, rather than cutting the rise off.
+    auto shifted = [&] (int target) {
+        Spectrum s = spectrum;
+        const double shiftSamples = target - (rawPeak + offset);
+        for (int k = 0; k < numBins; ++k)
+            s[static_cast<size_t> (k)] *= analog::delay (binFrequency (k), shiftSamples / dataSampleRateHz);
+        return toTime (std::move (s));
+    };
+    auto wrappedShare = [] (const std::vector<double>& x) {
+        double before = 0.0, total = 0.0;
+        for (size_t n = 0; n < x.size(); ++n)
+        {
+            total += x[n] * x[n];
+            if (n >= x.size() - static_cast<size_t> (wrapCheckSamples))
+                before += x[n] * x[n];
+        }
+        return before / total;
+    };
+    int target = peakSample;
+    auto aligned = shifted (target);
+    while (wrappedShare (aligned) > maxWrappedShare && target < latestPeakSample)
+        aligned = shifted (++target);
 
-    const auto aligned = toTime (spectrum);
-    const double mainPeak = aligned[static_cast<size_t> (peakSample)];
+    const double mainPeak = aligned[static_cast<size_t> (target)];
     // The cone's first excursion must stay the largest by 5 % (the voicing keeps more than 10 %), so that no
     // array of a set peaks negative.
-    if (findPeak (aligned) != peakSample || mainPeak <= 1.05 * largestNegative (aligned))
-        throw std::runtime_error ("cabinet response has no dominant positive main peak at sample 40");
+    if (findPeak (aligned) != target || mainPeak <= 1.05 * largestNegative (aligned))
+        throw std::runtime_error ("cabinet response has no dominant positive main peak: set "
+                                  + std::to_string (cabinet * numMicrophones + microphone) + " array "
+                                  + std::to_string (array));
 
     const double scale = peakValue / mainPeak;
     std::vector<float> out (static_cast<size_t> (numSamplesPerArray));

@@ -3,9 +3,11 @@
 namespace tools::cabgen
 {
 // Cabinets. Small and closed boxes stiffen the air behind the cone, so their low resonance sits higher and
-// rings sharper; the open-back single 12 resonates low and loose and loses its bass to the rear wave. Break-up
-// peaks are the cone's bending modes; the metal-frame 2 x 12 is stiffer and lifts 2..4 kHz. Box modes follow the
-// inner dimensions (c / 2L for L = 0.45..1.1 m).
+// rings sharper; the open-back single 12 resonates low and loose and loses its bass to the rear wave and its
+// back panel's absence at 450 Hz. Break-up peaks and dips are the cone's circumferential modes; the metal-frame
+// 2 x 12 is stiffer, carries its wave faster and lifts 2..4 kHz. Box modes follow the inner dimensions (c / 2L for
+// L = 0.45..1.1 m); panel modes the baffle and sides, lower and stronger in the bigger boxes. The dust cap's
+// resonance gives each speaker its presence on the centre line and fades as the microphone moves out.
 // clang-format off
 const std::array<CabinetVoice, numCabinets> cabinetVoices { {
     //  name                    cone   drv spacing height halfW  depth  open  f0     Q
@@ -14,12 +16,12 @@ const std::array<CabinetVoice, numCabinets> cabinetVoices { {
         { { { 255.0, 2.0, 4.0 }, { 315.0, 3.0, 5.0 }, { 390.0, -2.0, 6.0 } } },
         // panel modes (Hz, dB, Q)
         { { { 520.0, 2.5, 3.0 }, { 780.0, 1.5, 4.0 }, { 1150.0, -3.0, 3.0 } } },
-        // cone: depth, dust cap, wave speed at 1 kHz, loss, surround reflection
+        // cone: depth, dust cap diameter, wave speed along the cone, damping, surround reflection
         0.055, 0.060, 1400.0, 1.2, 0.45,
         // break-up modes (Hz, dB, Q)
         { { { 1700.0, 4.8, 9.6 }, { 2300.0, -8.0, 14.0 }, { 2900.0, 4.8, 10.8 }, { 3600.0, -6.4, 14.0 },
             { 4300.0, 3.6, 9.6 }, { 5200.0, -4.8, 11.2 } } },
-        /* cap presence */ { 3000.0, 14.0, 0.8 }, /* frame */ { 0.0, 0.0, 1.0 },
+        /* dust cap */ { 3000.0, 14.0, 0.8 }, /* frame */ { 0.0, 0.0, 1.0 },
         /* roll-off */ 5900.0, /* coherence */ 0.0, /* seed */ 0x1b873593u },
 
     {   "Single Tundra (1 x 12)", 0.30, 1, 0.00,   0.50,  0.26,  0.25,  true,  85.0,  0.90,

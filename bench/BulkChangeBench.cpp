@@ -28,8 +28,9 @@
 // processing and synchronised on the caller: call median / worst 4.1-5.2 / 7.7-12.3 ms (program
 // change), 3.6-4.4 / 3.7-9.5 ms (A/B), 4.4-5.0 / 7.0-11.9 ms (preset load), 7.2-7.6 / 11.2-12.3 ms
 // (state restore); step ratio 1.2-5.7 (the output cut to zero and back within one sample); 2-5
-// silent blocks. Now: 0.05 / 0.07 ms, 0.05 / 0.07 ms, 0.15 / 0.18 ms, 2.7 / 3.3 ms (the state
-// restore parses the XML); step ratio 0.91-1.00; 2-4 silent blocks between the 5 ms fades while
+// silent blocks. Now: 0.05-0.06 / 0.07-0.11 ms, 0.05-0.07 / 0.07-0.14 ms, 0.14-0.16 / 0.18-0.26 ms,
+// 1.7-2.9 / 2.8-3.9 ms (the state restore parses the XML); step ratio 0.87-1.0006; 2-4 silent
+// blocks between the 5 ms fades while
 // the worker synchronises the modules.
 namespace
 {

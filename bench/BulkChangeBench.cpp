@@ -30,8 +30,7 @@
 // (state restore); step ratio 1.2-5.7 (the output cut to zero and back within one sample); 2-5
 // silent blocks. Now: 0.05-0.06 / 0.07-0.11 ms, 0.05-0.07 / 0.07-0.14 ms, 0.14-0.16 / 0.18-0.26 ms,
 // 1.7-2.9 / 2.8-3.9 ms (the state restore parses the XML); step ratio 0.87-1.0006; 2-4 silent
-// blocks between the 5 ms fades while
-// the worker synchronises the modules.
+// blocks between the 5 ms fades while the worker synchronises the modules.
 namespace
 {
 using Clock = std::chrono::steady_clock;

@@ -5,7 +5,12 @@
 namespace processor
 {
 BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
-    : parameters (addProcessorParameters (*this, this)),
+    // Stereo in and out, active by default: a host that enables no bus itself passes audio. Every
+    // layout a host proposes is accepted (the framework's default isBusesLayoutSupported).
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (addProcessorParameters (*this, this)),
       state (parameters.entries),
       ampModels { { &ampModelA, &ampModelB, &ampModelC } }
 {

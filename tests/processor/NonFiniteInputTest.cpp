@@ -78,28 +78,23 @@ namespace
         return cases;
     }
 
-    /** A decaying two-channel response of 4096 taps, written once for the whole run. */
-    juce::File impulseResponseFile()
+    /** Writes a decaying two-channel response of 4096 taps. */
+    void writeImpulseResponse (const juce::File& file)
     {
-        static const juce::File file = [] {
-            auto f = juce::File::createTempFile ("nonfinite-ir.wav");
-            std::vector<float> interleaved;
-            std::uint32_t seed = 99u;
-            for (int i = 0; i < 4096; ++i)
-                for (int c = 0; c < 2; ++c)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    const float noise = (float) ((double) (seed >> 8) / 8388608.0 - 1.0);
-                    interleaved.push_back ((i == 0 ? 1.0f : 0.3f * noise) * std::exp (-(float) i / 600.0f));
-                }
-            test_support::writeFile (f, test_support::makeFloatWav (interleaved, 2, 48000));
-            return f;
-        }();
-        return file;
+        std::vector<float> interleaved;
+        std::uint32_t seed = 99u;
+        for (int i = 0; i < 4096; ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                const float noise = (float) ((double) (seed >> 8) / 8388608.0 - 1.0);
+                interleaved.push_back ((i == 0 ? 1.0f : 0.3f * noise) * std::exp (-(float) i / 600.0f));
+            }
+        ASSERT_TRUE (test_support::writeFile (file, test_support::makeFloatWav (interleaved, 2, 48000)));
     }
 
     /** Every module on, a user response loaded, stereo routing for a stereo case. */
-    std::unique_ptr<ProcessorHarness> makeHarness (bool stereo)
+    std::unique_ptr<ProcessorHarness> makeHarness (bool stereo, const juce::File& impulseResponse)
     {
         auto h = std::make_unique<ProcessorHarness> (stereo ? 2 : 1, 2, rate, block);
         for (int index : { (int) param::gateOn, (int) param::ampOn, (int) param::cabOnA, (int) param::cabOnB,
@@ -107,9 +102,10 @@ namespace
             h->setOn (index, true);
         h->setOn (param::stereoCabIrOn, stereo);
         h->choose (param::inputChannel, stereo ? 3 : 0);
-        h->processor->setCurrentIrPath (impulseResponseFile().getFullPathName());
+        h->processor->setCurrentIrPath (impulseResponse.getFullPathName());
         h->prepare (rate, block); // a full synchronisation: every module takes the setting over
         h->run ({ test_support::makeConstant (block, 0.0f) }, block); // the response loads offline
+        EXPECT_EQ (h->processor->irLoader.getNumIrChannels(), 2) << "the impulse response did not load";
         return h;
     }
 
@@ -158,8 +154,10 @@ TEST_P (NonFiniteInputTest, EntersAsZeroAndTheOutputStaysFinite)
 {
     const auto& c = GetParam();
     const bool finiteGarbage = std::isfinite (c.value);
-    auto withGarbage = makeHarness (c.stereo);
-    auto reference = makeHarness (c.stereo);
+    const juce::TemporaryFile impulseResponse (".wav");
+    writeImpulseResponse (impulseResponse.getFile());
+    auto withGarbage = makeHarness (c.stereo, impulseResponse.getFile());
+    auto reference = makeHarness (c.stereo, impulseResponse.getFile());
     const int channels = c.target == Target::Processor ? 2 : (c.stereo ? 2 : 1);
 
     juce::AudioBuffer<float> a (2, block), b (2, block);

@@ -34,7 +34,10 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
 
 BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
 {
-    // Nothing may reach the listener or start work once the members begin to go.
+    // Nothing may reach the listener or start work once the members begin to go: a program
+    // change still queued is dropped (the host that asked for it is gone), one running ends.
+    deferredProgram.store (-1);
+    worker.cancel (programChangeJob);
     for (auto* p : parameters.objects)
         p->removeListener (this);
     for (auto* model : ampModels)
@@ -43,6 +46,11 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
     worker.remove (programChangeJob);
     worker.remove (ampPreparationJob);
     worker.remove (cabinet.getRebuildJob());
+}
+
+void BrumvaleVistrelAudioProcessor::releaseResources()
+{
+    worker.drain();
 }
 
 //==================================================================================================

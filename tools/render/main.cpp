@@ -240,9 +240,14 @@ int main (int argc, char** argv)
         if (! inFile.existsAsFile())
             return usage ("no input file " + quoted (options.inputPath));
         dsp::WavFileReader reader;
+        const auto notReadable = "cannot read " + quoted (options.inputPath)
+                                 + ": not a WAV file of 16-, 24- or 32-bit PCM or 32-bit float samples";
+        if (! reader.validate (inFile))
+            return usage (notReadable);
+        if ((double) reader.getHeaderNumFrames() > maxSeconds * reader.getHeaderSampleRate())
+            return usage (quoted (options.inputPath) + " is longer than " + juce::String ((int) maxSeconds) + " seconds");
         if (! reader.load (inFile))
-            return usage ("cannot read " + quoted (options.inputPath)
-                          + ": not a WAV file of 16-, 24- or 32-bit PCM or 32-bit float samples");
+            return usage (notReadable);
         rate = reader.getSampleRate();
         if (rate < minRate || rate > maxRate)
             return usage (quoted (options.inputPath) + " has a sample rate of " + juce::String (reader.getSampleRate())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
+#include <cmath>
+#include <limits>
 
 namespace dsp
 {
@@ -10,17 +10,14 @@ namespace dsp
     envelope that took one in would keep it in its state. Every module calls this on its input
     before anything else, so a non-finite sample enters every stage as 0.
 
-    Tests the exponent bits (all ones for NaN and the infinities), which the compiler vectorises
-    and which does not depend on floating-point compare semantics. */
+    The build never uses -ffast-math, so the compare below sees NaN as unordered. */
 inline void zeroNonFinite (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        std::uint32_t bits;
-        std::memcpy (&bits, samples + i, sizeof bits);
-        const bool finite = (bits & 0x7f800000u) != 0x7f800000u;
-        bits = finite ? bits : 0u;
-        std::memcpy (samples + i, &bits, sizeof bits);
+        // |x| <= FLT_MAX is false for NaN (an unordered compare) and for both infinities.
+        const float x = samples[i];
+        samples[i] = std::fabs (x) <= std::numeric_limits<float>::max() ? x : 0.0f;
     }
 }
 

@@ -4,6 +4,13 @@
 add_library(bv_warnings INTERFACE)
 target_compile_options(bv_warnings INTERFACE -Wall -Wextra)
 
+# CI turns the warnings of the project's own targets into errors (scripts/test). The JUCE modules
+# and the third-party code are compiled without them (-w) and never get -Werror.
+option(BV_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(BV_WERROR)
+    target_compile_options(bv_warnings INTERFACE -Werror)
+endif()
+
 # DSP code: the single-precision rounding steps and the 1e-20 denormal guards must survive the
 # optimiser, so no contraction into fused multiply-adds and never -ffast-math.
 add_library(bv_dsp_flags INTERFACE)

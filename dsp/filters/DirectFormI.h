@@ -3,6 +3,7 @@
 #include "dsp/filters/FlushDenormal.h"
 
 #include <array>
+#include <cstddef>
 
 namespace dsp
 {
@@ -12,17 +13,17 @@ namespace dsp
 
     then the denormal guard; the history keeps the double y and the caller gets y rounded to
     single precision (widened back to double). */
-template <int N>
+template <std::size_t N>
 inline double directFormIStep (double x, const std::array<double, N + 1>& b, const std::array<double, N>& a,
                                std::array<double, 2 * N>& h) noexcept
 {
     double y = b[0] * x;
-    for (int k = 1; k <= N; ++k)
+    for (std::size_t k = 1; k <= N; ++k)
         y += b[k] * h[k - 1];
-    for (int k = 1; k <= N; ++k)
+    for (std::size_t k = 1; k <= N; ++k)
         y -= a[k - 1] * h[N + k - 1];
     y = flushDenormal (y);
-    for (int k = N - 1; k > 0; --k)
+    for (std::size_t k = N - 1; k > 0; --k)
     {
         h[k] = h[k - 1];
         h[N + k] = h[N + k - 1];

@@ -4,6 +4,7 @@
 #include "dsp/filters/SZBase.h"
 
 #include <array>
+#include <cstddef>
 
 namespace dsp
 {
@@ -32,6 +33,7 @@ template <int order>
 class ModSZBaseY : public SZBase
 {
     static_assert (order >= 1 && order <= 3, "sections exist for orders 1 to 3");
+    static constexpr std::size_t orderAsIndex = order; // the order as an index bound
 
 public:
     static constexpr int filterOrder = order;
@@ -82,12 +84,12 @@ public:
     {
         if (! rampPending)
             return;
-        for (int k = 0; k < order; ++k)
+        for (std::size_t k = 0; k < orderAsIndex; ++k)
         {
             startA[k] = currentA[k];
             deltaA[k] = (targetA[k] - currentA[k]) * rampStep;
         }
-        for (int k = 0; k <= order; ++k)
+        for (std::size_t k = 0; k <= orderAsIndex; ++k)
         {
             startB[k] = currentB[k];
             deltaB[k] = (targetB[k] - currentB[k]) * rampStep;
@@ -97,11 +99,11 @@ public:
     }
 
     /** Feedback coefficients a1..aN in use (index 0 holds a1). */
-    const std::array<double, order>& getCurrentA() const noexcept { return currentA; }
+    const std::array<double, orderAsIndex>& getCurrentA() const noexcept { return currentA; }
     /** Feed-forward coefficients b0..bN in use. */
-    const std::array<double, order + 1>& getCurrentB() const noexcept { return currentB; }
-    const std::array<double, order>& getTargetA() const noexcept { return targetA; }
-    const std::array<double, order + 1>& getTargetB() const noexcept { return targetB; }
+    const std::array<double, orderAsIndex + 1>& getCurrentB() const noexcept { return currentB; }
+    const std::array<double, orderAsIndex>& getTargetA() const noexcept { return targetA; }
+    const std::array<double, orderAsIndex + 1>& getTargetB() const noexcept { return targetB; }
     int getRampLength() const noexcept { return rampLength; }
     bool isRamping() const noexcept { return rampCounter < rampLength; }
 
@@ -119,26 +121,26 @@ protected:
             return;
         }
         const double n = (double) rampCounter;
-        for (int k = 0; k < order; ++k)
+        for (std::size_t k = 0; k < orderAsIndex; ++k)
             currentA[k] = startA[k] + deltaA[k] * n;
-        for (int k = 0; k <= order; ++k)
+        for (std::size_t k = 0; k <= orderAsIndex; ++k)
             currentB[k] = startB[k] + deltaB[k] * n;
     }
 
     /** History layout: x1..xN, then y1..yN. */
-    using History = std::array<double, 2 * order>;
+    using History = std::array<double, 2 * orderAsIndex>;
 
-    double filter (double x, History& h) const noexcept { return directFormIStep<order> (x, currentB, currentA, h); }
+    double filter (double x, History& h) const noexcept { return directFormIStep<orderAsIndex> (x, currentB, currentA, h); }
 
     double a0 = 1.0;
-    std::array<double, order> targetA {};
-    std::array<double, order + 1> targetB {};
-    std::array<double, order> currentA {};
-    std::array<double, order + 1> currentB {};
-    std::array<double, order> startA {};
-    std::array<double, order + 1> startB {};
-    std::array<double, order> deltaA {};
-    std::array<double, order + 1> deltaB {};
+    std::array<double, orderAsIndex> targetA {};
+    std::array<double, orderAsIndex + 1> targetB {};
+    std::array<double, orderAsIndex> currentA {};
+    std::array<double, orderAsIndex + 1> currentB {};
+    std::array<double, orderAsIndex> startA {};
+    std::array<double, orderAsIndex + 1> startB {};
+    std::array<double, orderAsIndex> deltaA {};
+    std::array<double, orderAsIndex + 1> deltaB {};
     History historyLeft {};
     History historyRight {};
     int rampCounter = 0;

@@ -2,6 +2,7 @@
 // prepared while it is not heard, and a request back to the model being left reverses the fade.
 
 #include "tests/processor/ProcessorFixture.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 namespace processor_test
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P (
         // C asked for while A -> B runs: B is reached first, then C fades in from it.
         SwitchCase { "AtoBtoCMidFade", { { 0, 1 }, { 1024, 2 } }, 2, -1 },
         SwitchCase { "AtoC", { { 0, 2 } }, 2, -1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    test_support::rowName);
 
 TEST (AmpSwitchTest, AToBCompletesInOneRampLength)
 {

@@ -2,6 +2,7 @@
 // routing, the two gains, the bypass mix and the limiter's constant delay.
 
 #include "tests/processor/ProcessorFixture.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P (RateBands, ProcessorRampTest,
                           ::testing::Values (RampCase { "r32000", 32000.0, 1024 }, RampCase { "r34050", 34050.0, 2048 },
                                              RampCase { "r44100", 44100.0, 2048 }, RampCase { "r48000", 48000.0, 2048 },
                                              RampCase { "r96000", 96000.0, 4096 }, RampCase { "r192000", 192000.0, 8192 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (ProcessorChainTest, OutputVolumeDefaultGivesItsDoubledGain)
 {
@@ -225,7 +226,9 @@ TEST (ProcessorChainTest, HostBypassFadesToTheDelayedInputOnBothOutputs)
             h.processor->processBlockBypassed (buffer, midi);
         }
         if (b == 0)
+        {
             EXPECT_NE (buffer.getSample (0, block - 1), x[(std::size_t) (block - 1 - latency)]) << "no hard switch";
+        }
     }
     for (int i = 0; i < block; ++i)
     {

@@ -3,6 +3,7 @@
 
 #include "tests/processor/ProcessorFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <random>
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P (ModelsAndFactors, ProcessorSilenceTest,
                                              SilenceCase { "A8x", 0, 3 }, SilenceCase { "B1x", 1, 0 }, SilenceCase { "B2x", 1, 1 },
                                              SilenceCase { "B4x", 1, 2 }, SilenceCase { "B8x", 1, 3 }, SilenceCase { "C1x", 2, 0 },
                                              SilenceCase { "C2x", 2, 1 }, SilenceCase { "C4x", 2, 2 }, SilenceCase { "C8x", 2, 3 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct LayoutCase
 {
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P (
                        LayoutCase { "stereo_R", 2, 2, 1 }, LayoutCase { "stereo_Sum", 2, 2, 2 },
                        LayoutCase { "stereo_Stereo", 2, 2, 3 }, LayoutCase { "stereoTo6_Stereo", 2, 6, 3 },
                        LayoutCase { "stereoTo6_Sum", 2, 6, 2 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    test_support::rowName);
 
 // A mono chain becomes stereo for the cabinet when the stereo cabinet is on, and only then.
 TEST (ProcessorLayoutDecisionTest, StereoCabinetMakesAMonoChainStereo)

@@ -9,6 +9,7 @@
 // map[busIndex]`). It is the framework's, outside the processor; anything above it is ours.
 
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -83,5 +84,5 @@ TEST_P (Vst3AllocationTest, NoneInTheProcessCall)
 }
 
 INSTANTIATE_TEST_SUITE_P (Allocation, Vst3AllocationTest, ::testing::ValuesIn (allocationCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

@@ -14,6 +14,7 @@
 // of a block without a crossfade, and the input routing and stereo-cabinet switch, which decide
 // per block whether the right output is its own signal path or a copy of the left.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -133,5 +134,5 @@ TEST_P (Vst3AutomationTest, OutputStaysFiniteAndContinuous)
 }
 
 INSTANTIATE_TEST_SUITE_P (Automation, Vst3AutomationTest, ::testing::ValuesIn (automationCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

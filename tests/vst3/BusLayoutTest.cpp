@@ -2,6 +2,7 @@
 // input come out silent, and further channels that have an input are left as the host delivered
 // them.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +65,5 @@ TEST_P (Vst3BusLayoutTest, FirstTwoChannelsProcessedTheRestAsTheHostGaveThem)
 }
 
 INSTANTIATE_TEST_SUITE_P (BusLayouts, Vst3BusLayoutTest, ::testing::ValuesIn (layoutCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

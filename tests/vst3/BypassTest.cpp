@@ -2,6 +2,7 @@
 // plug-in reports (so that a host's delay compensation keeps bypassed tracks aligned), a mono
 // input on every output; switching it either way is click-free.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +105,5 @@ TEST_P (Vst3BypassTest, PassesTheInputThroughAndTogglesWithoutClicks)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bypass, Vst3BypassTest, ::testing::ValuesIn (bypassCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

@@ -3,6 +3,7 @@
 // default setting turns a guitar-like tone into sound on both outputs; a host that does not enable
 // buses itself gets no audio otherwise.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +79,5 @@ TEST_P (Vst3DefaultBusTest, DefaultSettingSoundsOnBothOutputsWithoutAHostLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P (DefaultBuses, Vst3DefaultBusTest, ::testing::ValuesIn (defaultBusCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

@@ -1,5 +1,6 @@
 // What a host reads before it runs anything: identity, parameters, programs.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -102,5 +103,5 @@ TEST_P (Vst3InfoTest, AsTheHostSeesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Info, Vst3InfoTest, ::testing::ValuesIn (infoCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

@@ -1,6 +1,7 @@
 // The latency the host is told equals the delay an impulse takes through the plug-in, at every
 // sample rate, and is already right before the first block (hosts read it after prepare).
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -70,5 +71,5 @@ TEST_P (Vst3LatencyTest, ReportedEqualsMeasured)
 }
 
 INSTANTIATE_TEST_SUITE_P (Latency, Vst3LatencyTest, ::testing::ValuesIn (latencyCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

@@ -4,6 +4,7 @@
 // it (where decaying filter and reverb-like tails would turn subnormal), and the default setting
 // makes sound.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -114,5 +115,5 @@ TEST_P (Vst3ProcessingTest, OutputIsFiniteAndNormal)
 }
 
 INSTANTIATE_TEST_SUITE_P (Processing, Vst3ProcessingTest, ::testing::ValuesIn (processingCases()),
-                          [] (const auto& info) { return info.param.name; });
+                          test_support::rowName);
 } // namespace vst3_test

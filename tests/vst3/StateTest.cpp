@@ -1,6 +1,7 @@
 // The host's state round trips: get -> set -> get, random values into a new instance, and a state
 // saved at one sample rate restored at another.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -117,5 +118,5 @@ TEST_P (Vst3StateTest, RestoresExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P (State, Vst3StateTest, ::testing::ValuesIn (stateCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

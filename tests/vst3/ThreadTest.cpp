@@ -2,6 +2,7 @@
 // 32-sample blocks, as hosts do with automation, a generic editor and a control surface. Run in
 // the ThreadSanitizer build (-DBV_SANITIZER=thread) this is the plug-in's race check.
 
+#include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -94,5 +95,5 @@ TEST_P (Vst3ThreadTest, ProcessingWhileParametersChange)
 }
 
 INSTANTIATE_TEST_SUITE_P (Threads, Vst3ThreadTest, ::testing::ValuesIn (threadCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace vst3_test

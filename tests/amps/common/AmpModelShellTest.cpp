@@ -3,6 +3,7 @@
 #include "tests/support/Signals.h"
 
 #include "dsp/Worker.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ const RoundingCase roundingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Values, ParameterRounding, ::testing::ValuesIn (roundingCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 //==================================================================================================
 // Fade lengths, measured on the output with a constant input of 1 (processed: 2 on channel 1,
@@ -214,7 +215,7 @@ const FadeCase fadeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Rates, FadeLengths, ::testing::ValuesIn (fadeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 //==================================================================================================
 // On/off

@@ -1,4 +1,5 @@
 #include "tests/amps/common/StageFixtures.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ const LoopCase loopCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Factors, BlockLoop, ::testing::ValuesIn (loopCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (ChannelStage, FactorIndexActsOnlyAtTheApplyOversamplingRoutine)
 {
@@ -292,7 +293,7 @@ const DesignCase designCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Designs, PowerAmpDesigns, ::testing::ValuesIn (designCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (PowerAmpStage, BlockOutputIsTheRoundedChainOutputTimesTheScaleAndWarmUpIsUnscaled)
 {

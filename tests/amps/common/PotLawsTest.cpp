@@ -1,4 +1,5 @@
 #include "amps/common/PotLaws.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_P (PotLaws, MatchTheClosedFormAtZeroHalfAndOne)
 }
 
 INSTANTIATE_TEST_SUITE_P (Laws, PotLaws, ::testing::ValuesIn (lawCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (PotLegs, SplitTheResistanceAtTheWiper)
 {

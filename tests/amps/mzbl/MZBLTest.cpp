@@ -1,5 +1,6 @@
 #include "amps/mzbl/MZBL.h"
 #include "tests/amps/common/ModelRig.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ class MZBLKnobs : public ::testing::TestWithParam<KnobCase>
 TEST_P (MZBLKnobs, ChangeTheOutputOfBothChannels) { expectKnobChangesOutput<amps::MZBL> (GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P (Controls, MZBLKnobs, ::testing::ValuesIn (everyKnob()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (MZBLMaster, RecomputesOnlyTheCurrentChannelUntilTheOtherIsSwitchedTo)
 {

@@ -1,6 +1,7 @@
 #include "amps/mzk60/MZK60FilterStages.h"
 #include "tests/support/AnalogResponse.h"
 #include "tests/support/NodalSolver.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P (Knobs, MZK60ToneStackExpansion,
                                              ExpansionCase { "Ch2TrebleOnly", 2, 0.0f, 0.0f, 1.0f },
                                              ExpansionCase { "Ch2Mixed", 2, 0.27f, 0.73f, 0.61f },
                                              ExpansionCase { "Ch2AllUp", 2, 1.0f, 1.0f, 1.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 //==================================================================================================
 // Every prototype against a nodal analysis of the network it stands for.
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P (
                         const auto p = MZK60Ch2ToneStackStage::prototype (l, m, h);
                         return Evaluated { toVector (p.den), toVector (p.num), toneStackNetwork (250e-12, 68e3, l, m, h), n3 };
                     } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    test_support::rowName);
 
 //==================================================================================================
 // The stages hand their prototypes to the section: the digital targets are its bilinear transform.

@@ -1,5 +1,6 @@
 #include "amps/mzsq/MZSQ.h"
 #include "tests/amps/common/ModelRig.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ class MZSQKnobs : public ::testing::TestWithParam<KnobCase>
 TEST_P (MZSQKnobs, ChangeTheOutputOfBothChannels) { expectKnobChangesOutput<amps::MZSQ> (GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P (Controls, MZSQKnobs, ::testing::ValuesIn (everyKnob()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (MZSQMaster, RecomputesOnlyTheCurrentChannelUntilTheOtherIsSwitchedTo)
 {

@@ -1,5 +1,6 @@
 #include "dsp/convolution/PartitionedConvolver.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_P (PartitionedConvolverTest, FreshEngineAnswersAfterHalfTheFftSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (EngineSizes, PartitionedConvolverTest, ::testing::ValuesIn (engineCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (PartitionedConvolverSpectra, ProductMatchesComplexMultiplication)
 {

@@ -1,6 +1,7 @@
 #include "dsp/convolution/ZeroLatencyConvolver.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST_P (ZeroLatencyImpulseTest, ImpulseComesOutScaledAtExactlyItsLag)
 }
 
 INSTANTIATE_TEST_SUITE_P (SegmentBoundaries, ZeroLatencyImpulseTest, ::testing::ValuesIn (impulseCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct RateCase
 {
@@ -190,7 +191,7 @@ TEST_P (ZeroLatencyLayoutTest, ProcessingAllocatesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (RateBands, ZeroLatencyLayoutTest, ::testing::ValuesIn (rateCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (ZeroLatencyConvolver, ResponseOfTheOtherBandIsSilentUntilReloaded)
 {

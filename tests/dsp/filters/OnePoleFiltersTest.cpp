@@ -1,5 +1,6 @@
 #include "dsp/filters/OnePoleFilters.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ const CornerCase cornerCases[] = {
     { "Hz33At352k8", 352800.0f, 33.86f },
 };
 INSTANTIATE_TEST_SUITE_P (Rates, OnePoleCorner, ::testing::ValuesIn (cornerCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (OnePoleFilters, QuarterRateLowpassImpulseIsTwoHalves)
 {

@@ -1,4 +1,5 @@
 #include "dsp/interfaces/RateBand.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -40,5 +41,5 @@ TEST_P (RateBandTest, LengthForRate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bands, RateBandTest, ::testing::ValuesIn (rateBandCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace

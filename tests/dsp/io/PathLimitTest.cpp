@@ -1,4 +1,5 @@
 #include "dsp/io/PathLimit.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -50,5 +51,5 @@ TEST_P (PathLimitTest, CountsUtf8Bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, PathLimitTest, ::testing::ValuesIn (pathCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace

@@ -1,4 +1,5 @@
 #include "dsp/io/WavFileReader.h"
+#include "tests/support/RowName.h"
 #include "tests/support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -273,7 +274,7 @@ TEST_P (WavAcceptTest, DecodesLikeTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, WavAcceptTest, ::testing::ValuesIn (acceptCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct RejectCase
 {
@@ -360,7 +361,7 @@ TEST_P (WavRejectTest, IsRefusedAndHoldsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, WavRejectTest, ::testing::ValuesIn (rejectCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (WavFileReader, NonFiniteFloatSampleMakesTheFileUnreadable)
 {

@@ -2,6 +2,7 @@
 #include "dsp/resampling/AntiAliasLowpass6.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P (Values, RoundHalfUpTest,
                                              RoundCase { "NegativeHalf", -0.5f, 0 },
                                              RoundCase { "NotANumber", std::nanf (""), 0 },
                                              RoundCase { "Huge", 1.0e30f, 1000000000 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpCabinet, ChoiceValuesRoundHalfUpToCabinets)
 {
@@ -220,7 +221,7 @@ TEST_P (CabinetPanTest, PanRoutesMicrophoneAToOneSide)
 
 INSTANTIATE_TEST_SUITE_P (Sides, CabinetPanTest,
                           ::testing::Values (PanCase { "PanZeroIsLeft", 0.0f, 1 }, PanCase { "PanOneIsRight", 1.0f, 0 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpCabinet, PhaseInvertedTwinInMonoCancels)
 {
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P (Grid, CabinetPositionTest,
                                              PositionCase { "MiddleNearAngled", 0.5f, 0.0f, true, 7 },
                                              PositionCase { "EdgeFar", 1.0f, 1.0f, false, 5 },
                                              PositionCase { "EdgeFarAngled", 1.0f, 1.0f, true, 11 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpCabinet, BlendBetweenGridPointsIsBilinear)
 {
@@ -354,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, CabinetRateTest,
                           ::testing::Values (RateCase { "At44100", 44100.0f }, RateCase { "At88200", 88200.0f },
                                              RateCase { "At96000", 96000.0f }, RateCase { "At100000", 100000.0f },
                                              RateCase { "At192000", 192000.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpCabinet, At44100OnlyTheFirst3764SamplesTakeData)
 {
@@ -628,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, CabinetRateSweepTest,
                                              RateCase { "At88200", 88200.0f }, RateCase { "At96000", 96000.0f },
                                              RateCase { "At176400", 176400.0f }, RateCase { "At192000", 192000.0f },
                                              RateCase { "At352800", 352800.0f }, RateCase { "At384000", 384000.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 // The embedded data through the whole module: at its defaults the gain at 1 kHz lands near unity.
 class CabinetLevelTest : public ::testing::TestWithParam<RateCase>
@@ -651,5 +652,5 @@ TEST_P (CabinetLevelTest, DefaultsGiveNearUnityAt1kHz)
 INSTANTIATE_TEST_SUITE_P (Rates, CabinetLevelTest,
                           ::testing::Values (RateCase { "At44100", 44100.0f }, RateCase { "At48000", 48000.0f },
                                              RateCase { "At96000", 96000.0f }, RateCase { "At192000", 192000.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace

@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 #include "dsp/resampling/IrResampler.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 #include "tests/support/WavFixture.h"
 
@@ -189,7 +190,7 @@ TEST_P (LoaderKeepTest, ResponseIsTheWindowedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, LoaderKeepTest, ::testing::ValuesIn (keepCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpIRLoader, StereoFileGivesTwoChannelsWithOneWindow)
 {
@@ -317,7 +318,7 @@ TEST_P (LoaderPassTest, SignalPassesAndThePathIsKept)
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, LoaderPassTest, ::testing::ValuesIn (passCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpIRLoader, UnreadableFileWhileOnFadesToDry)
 {

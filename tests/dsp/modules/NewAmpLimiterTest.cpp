@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ReferenceLimiter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST_P (LimiterDelayTest, ImpulseLeavesAfterLookAheadMinusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P (RateBands, LimiterDelayTest, ::testing::ValuesIn (delayCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct ConstantCase
 {
@@ -108,7 +109,7 @@ TEST_P (LimiterConstantTest, ConvergesToItsLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, LimiterConstantTest, ::testing::ValuesIn (constantCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NewAmpLimiter, SpikeIsReducedBeforeItLeavesAndGainRecoversWithTheRelease)
 {
@@ -223,7 +224,7 @@ TEST_P (LimiterReferenceTest, MatchesBruteForceLimiter)
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, LimiterReferenceTest, ::testing::ValuesIn (referenceCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 // A 9 kHz sine: mixing it with a copy 23 samples apart (the undelayed dry path) would nearly
 // cancel it half-way through the fade. With the dry path delayed as well, every output sample is

@@ -1,5 +1,6 @@
 #include "dsp/modules/NoiseGate.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ TEST_P (GateFadeTest, FadeInTakesRateBandLengthPlusOneSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P (RateBands, GateFadeTest, ::testing::ValuesIn (fadeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (NoiseGate, FadeReversedHalfWayRunsBackWithoutAJump)
 {

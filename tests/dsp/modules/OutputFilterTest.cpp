@@ -1,5 +1,6 @@
 #include "dsp/modules/OutputFilter.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ const ResponseCase responseCases[] = {
     { "MidKnobsAt192k", 192000.0f, 0.5f, 0.5f, 5000.0, 104.5, 2900.0 },
 };
 INSTANTIATE_TEST_SUITE_P (Table, OutputFilterResponse, ::testing::ValuesIn (responseCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (OutputFilter, CutoffActsAtNextBlockOnlyAfterParameterChanged)
 {

@@ -1,5 +1,6 @@
 #include "dsp/oversampling/OversamplingBase2.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ const ClampCase clampCases[] = {
     { "NegativeIndexClampsTo0", 44100.0f, -2, 0, 44100.0f },
 };
 INSTANTIATE_TEST_SUITE_P (Table, OversamplingClamp, ::testing::ValuesIn (clampCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (OversamplingBase2, LowerHostRateRestoresRequestedFactor)
 {
@@ -165,7 +166,7 @@ const ResponseCase responseCases[] = {
     { "Factor8", 3, 1.0000058, 3e-6, 80.0, 0.02 },
 };
 INSTANTIATE_TEST_SUITE_P (Factors, OversamplingResponse, ::testing::ValuesIn (responseCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (OversamplingBase2, HistoriesAreIndependent)
 {

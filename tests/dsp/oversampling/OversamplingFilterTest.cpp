@@ -1,4 +1,5 @@
 #include "dsp/oversampling/OversamplingFilter.h"
+#include "tests/support/RowName.h"
 #include "tests/support/reference/ReferenceOversamplingFilter.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ const CascadeCase cascadeCases[] = {
     { "Factor8", 3, 2e-6 },
 };
 INSTANTIATE_TEST_SUITE_P (Factors, OversamplingCascade, ::testing::ValuesIn (cascadeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (OversamplingCascade, StereoLanesAndBlocksMatchTheMonoStep)
 {

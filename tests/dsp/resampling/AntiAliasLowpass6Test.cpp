@@ -1,5 +1,6 @@
 #include "dsp/resampling/AntiAliasLowpass6.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_P (AntiAliasModeTest, RoundsHalfUp)
 }
 
 INSTANTIATE_TEST_SUITE_P (ModeValues, AntiAliasModeTest, ::testing::ValuesIn (modeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (AntiAliasLowpass6, DesignReproducesThePublished44k1Row)
 {
@@ -132,7 +133,7 @@ TEST_P (AntiAliasSetTest, FloatFilterSettlesOnAConstant)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllSets, AntiAliasSetTest, ::testing::ValuesIn (setCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct BandCase
 {
@@ -163,7 +164,7 @@ TEST_P (AntiAliasBandTest, RateSelectsBand)
 }
 
 INSTANTIATE_TEST_SUITE_P (BandEdges, AntiAliasBandTest, ::testing::ValuesIn (bandCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (AntiAliasLowpass6, ChannelsAreIndependent)
 {

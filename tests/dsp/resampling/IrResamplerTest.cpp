@@ -1,4 +1,5 @@
 #include "dsp/resampling/IrResampler.h"
+#include "tests/support/RowName.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_P (IrResamplerLengthTest, OutputLength)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, IrResamplerLengthTest, ::testing::ValuesIn (lengthCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (IrResamplerInterpolation, WeightsAtZeroAndHalf)
 {
@@ -113,7 +114,7 @@ TEST_P (IrResamplerSineTest, SineKeepsItsFrequencyAndLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, IrResamplerSineTest, ::testing::ValuesIn (sineCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 class IrResamplerCapTest : public ::testing::TestWithParam<SineCase>
 {
@@ -141,5 +142,5 @@ TEST_P (IrResamplerCapTest, InputCappedToTheFramesNeededGivesTheSameOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, IrResamplerCapTest, ::testing::ValuesIn (sineCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace

@@ -2,6 +2,7 @@
 #include "dsp/transformer/TransformerTables.h"
 
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST_P (TransformerGainTest, SmallSignalGainMatchesLinearisedStage)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, TransformerGainTest, ::testing::ValuesIn (gainCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct StepCase
 {
@@ -207,7 +208,7 @@ TEST_P (TransformerStepTest, ConstantInputPassesOnceThenDecays)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, TransformerStepTest, ::testing::ValuesIn (stepCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 std::vector<double> noiseRun (dsp::TransformerSS& stage, int length)
 {

@@ -1,4 +1,5 @@
 #include "dsp/tubes/RateFamily.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST_P (EffectiveRateTest, CapsFactorByHostRate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, EffectiveRateTest, ::testing::ValuesIn (effectiveRateCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct FamilyIndexCase
 {
@@ -73,5 +74,5 @@ TEST_P (FamilyIndexTest, PicksBucketOrNearestFamily)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, FamilyIndexTest, ::testing::ValuesIn (familyIndexCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace

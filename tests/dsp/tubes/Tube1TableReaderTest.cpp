@@ -1,4 +1,5 @@
 #include "dsp/tubes/Tube1TableReader.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_P (OneAxisLookupTest, ReadsGridPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ramp2049, OneAxisLookupTest, ::testing::ValuesIn (oneAxisCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 /** Straight-line interpolation of a table, positions in double from the range, independent of the
     reader's single-precision offset and scale. */

@@ -3,6 +3,7 @@
 
 #include "dsp/tubes/RateFamily.h"
 #include "tests/dsp/tubes/SyntheticPcaTable.h"
+#include "tests/support/RowName.h"
 #include "tests/support/reference/ReferenceTube2Lookup.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_P (RateFamilyTest, DoesNotDependOnThePreviousRate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Families, RateFamilyTest, ::testing::ValuesIn (familyCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 // The state recursion against the closed-form table: the PCA reader's state is output B, the
 // VinVc reader's state is the input minus output B.

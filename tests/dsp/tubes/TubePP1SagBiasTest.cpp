@@ -1,4 +1,5 @@
 #include "dsp/tubes/TubePP1SagBias.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_P (PushPullOddTest, WithoutSagIsOddForAnyTable)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, PushPullOddTest, ::testing::ValuesIn (oddCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct BiasTermCase
 {
@@ -114,7 +115,7 @@ TEST_P (PushPullBiasTest, PowerAmpSettingsMoveBiasTermTenEachWay)
 }
 
 INSTANTIATE_TEST_SUITE_P (PowerAmp, PushPullBiasTest, ::testing::ValuesIn (biasTermCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 /** The sag chain written out from its definition, in double: peak follower with a 20 ms decay,
     10 ms smoothing, then a trapezoidal one-pole low-pass at 10 Hz. */
@@ -198,7 +199,7 @@ TEST_P (PushPullSagTest, BurstRisesThroughEnvelopeAndFallsWithPeakDecay)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PushPullSagTest, ::testing::ValuesIn (sagCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 // Runs x = 1 with the given sag for 50 ms and returns the outputs.
 std::vector<double> runSag (float sag, float limit)
@@ -267,7 +268,7 @@ TEST_P (PushPullNonFiniteTest, DoesNotStayInEnvelope)
 }
 
 INSTANTIATE_TEST_SUITE_P (Inputs, PushPullNonFiniteTest, ::testing::ValuesIn (nonFiniteCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (TubePP1SagBias, StereoChannelsKeepSeparateEnvelopes)
 {

@@ -1,6 +1,7 @@
 #include "dsp/tubes/TubePP2PCASagBias.h"
 
 #include "tests/dsp/tubes/SyntheticPcaTable.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_P (PushPull2Test, HalvesCarryTheirOwnStates)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PushPull2Test, ::testing::ValuesIn (pushPull2Cases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 TEST (TubePP2PCASagBias, StereoChannelsKeepSeparateHalfStates)
 {

@@ -1,6 +1,7 @@
 #include "data/amps/tubes/TubeTables.h"
 #include "tools/tubegen/TableDefinition.h"
 #include "tools/tubegen/TubeTableSet.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_P (Mzk60MeanTest, GridMeansPerRateFamilyMatchTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Mzk60, Mzk60MeanTest, ::testing::ValuesIn (meanCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace
 
 // The reader feeds its state back as the second input: output B for bypassed

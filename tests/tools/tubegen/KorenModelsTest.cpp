@@ -1,4 +1,5 @@
 #include "tools/tubegen/KorenModels.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_P (KorenDerivativeTest, AnalyticSlopesMatchFiniteDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P (OperatingPoints, KorenDerivativeTest, ::testing::ValuesIn (points),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace
 
 TEST (KorenModels, SoftplusIsExactInTheMiddleAndFiniteAtTheEnds)

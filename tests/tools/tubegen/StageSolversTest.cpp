@@ -1,5 +1,6 @@
 #include "tools/tubegen/StageSolvers.h"
 #include "tools/tubegen/TableBuilder.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_P (BypassedStepTest, SatisfiesPlateAndCathodeEquationsFromAnyWarmStart)
 }
 
 INSTANTIATE_TEST_SUITE_P (Regions, BypassedStepTest, ::testing::ValuesIn (bypassedCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 
 struct CoupledCase
 {
@@ -106,7 +107,7 @@ TEST_P (CoupledStepTest, SatisfiesNodeAndTriodeEquations)
 }
 
 INSTANTIATE_TEST_SUITE_P (Regions, CoupledStepTest, ::testing::ValuesIn (coupledCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          test_support::rowName);
 } // namespace
 
 TEST (StageSolvers, UnbypassedTriodeSatisfiesItsEquations)

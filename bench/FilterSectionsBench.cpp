@@ -1,6 +1,4 @@
-#include "dsp/filters/ModSZBase1y.h"
-#include "dsp/filters/ModSZBase2y.h"
-#include "dsp/filters/ModSZBase3y.h"
+#include "dsp/filters/ModSZBaseY.h"
 #include "dsp/filters/OnePoleFilters.h"
 #include "bench/support/BenchSupport.h"
 

@@ -40,15 +40,8 @@ void AmpModelShell::finishConstruction()
     initialise();
 }
 
-void AmpModelShell::startStageTimer()
-{
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        startTimerHz (timerHz);
-}
-
 void AmpModelShell::shutDownStageWork()
 {
-    stopTimer();
     setWorker (nullptr);
     std::lock_guard<std::mutex> lock (slot.builderMutex());
     slot.dropWhileLocked();
@@ -66,10 +59,10 @@ void AmpModelShell::setWorker (dsp::Worker* newWorker)
         newWorker->add (stageJob);
 }
 
-void AmpModelShell::timerCallback()
+void AmpModelShell::runRequestedStageWork()
 {
-    // With a worker attached the timer leaves the work to it: taking the job here would make the
-    // message thread wait for a warm-up the worker is running.
+    // With a worker attached the work is left to it: taking the job here would make the caller
+    // wait for a warm-up the worker is running.
     if (worker.load() == nullptr)
         dsp::Worker::runIfRequested (stageJob);
 }

@@ -7,8 +7,6 @@
 #include "dsp/interfaces/ModuleModel.h"
 #include "dsp/interfaces/ScratchBuffer.h"
 
-#include <juce_events/juce_events.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +29,7 @@ namespace amps
       current channel, and decides which heavy operation the stages need next.
     - Heavy operations (reinitialise and warm up a channel switched to, apply an oversampling
       factor, warm up after a fade to bypass) run off the audio thread, on the worker when one is
-      attached, else on the model's 10 Hz message-thread timer, one at a time through a
+      attached, else when the owner calls `runRequestedStageWork`, one at a time through a
       `StageWorkSlot`. Processing keeps off the stages they touch: a switch goes on sounding the
       old channel; a model that is silenced or bypassed while its stages are rebuilt stays silent
       or passes the block, and a model turned on meanwhile waits for the warm-up before it fades
@@ -40,7 +38,7 @@ namespace amps
     - The life-cycle operations (`setSampleRate`, `clearState`, `initialise`, `update`,
       `setMaxBlockSize`, `activate`) [control thread] run while processing is suspended; they wait
       for a running heavy operation and drop the one requested. */
-class AmpModelShell : public dsp::ModuleModel, public juce::Timer
+class AmpModelShell : public dsp::ModuleModel
 {
 public:
     static constexpr int numModelParameters = 10;
@@ -59,7 +57,6 @@ public:
         oversamplingIndex = 9
     };
 
-    static constexpr int timerHz = 10;
     static constexpr float onOffFadeSeconds = 0.0045f;   // 198 samples at 44.1 kHz
     static constexpr float warmUpSeconds = 0.35f;        // 15435 frames at 44.1 kHz
     static constexpr double oversamplingFadeSeconds = 0.25;
@@ -87,19 +84,13 @@ public:
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 
-    /** [message thread] Runs the requested stage work when no worker is attached. The timer runs
-        from `startStageTimer` until the model is destroyed (on the message thread, as every
-        juce::Timer); without it (tests, tools) the owner calls this itself or attaches a worker. */
-    void timerCallback() override;
-
-    /** [message thread] For an owner without a worker: starts the 10 Hz timer when a message
-        manager exists. Called by the owner once the model is fully constructed, never from a
-        constructor: the VST3 wrapper on Linux runs its own message thread, and a timer started
-        in a base-class constructor fires there while the derived parts are still being built. */
-    void startStageTimer();
+    /** [control thread] For an owner without a worker (tests, tools): runs the requested stage
+        work, if any, on the calling thread. Does nothing while a worker is attached. */
+    void runRequestedStageWork();
 
     /** [control thread] Runs the model's heavy operations on this worker from now on (nullptr:
-        on the timer only). The worker must outlive the model or be detached first. */
+        only through `runRequestedStageWork`). The worker must outlive the model or be detached
+        first. */
     void setWorker (dsp::Worker* newWorker);
 
     /** [control thread] Offline rendering: the audio thread runs heavy operations itself, at the
@@ -126,8 +117,8 @@ protected:
         defaults, then `clearState` and `initialise`. */
     void finishConstruction();
 
-    /** Called first by the destructor of the class that owns the stages: stops the timer,
-        detaches the worker and waits for a running heavy operation. */
+    /** Called first by the destructor of the class that owns the stages: detaches the worker and
+        waits for a running heavy operation. */
     void shutDownStageWork();
 
     // Channel hooks. A channel index other than 0 or 1 does nothing.
@@ -238,6 +229,6 @@ private:
 
     StageWorkSlot slot;
     StageJob stageJob { *this };
-    std::atomic<dsp::Worker*> worker { nullptr }; // set on the control thread, read by the timer
+    std::atomic<dsp::Worker*> worker { nullptr }; // set on the control thread
 };
 } // namespace amps

@@ -33,8 +33,8 @@ struct StageTask
 };
 
 /** One piece of stage work at a time between the audio thread, which decides what is needed, and
-    a builder (the worker, the model's timer on the message thread, or an offline render thread),
-    which does it.
+    a builder (the worker, an owner without one calling `runRequestedStageWork`, or an offline
+    render thread), which does it.
 
     Hand-over: the audio thread writes the task with release; a builder claims it once, under the
     builders' mutex, does the work and stores the same code as completed with release; the audio

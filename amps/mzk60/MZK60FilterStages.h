@@ -1,9 +1,7 @@
 #pragma once
 
 #include "amps/common/KnobStage.h"
-#include "dsp/filters/ModSZBase1y.h"
-#include "dsp/filters/ModSZBase2y.h"
-#include "dsp/filters/ModSZBase3y.h"
+#include "dsp/filters/ModSZBaseY.h"
 
 namespace amps
 {

@@ -71,8 +71,6 @@ public:
         right = filter (right, historyRight);
     }
 
-    void emptyHook() override {}
-
     /** [audio thread] Bilinear transform of the prototype into new targets. A prototype whose
         bilinear a0 is zero or whose coefficients are not all finite is ignored: the section keeps
         the coefficients (and the ramp) it has. */

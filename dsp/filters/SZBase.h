@@ -13,9 +13,6 @@ class SZBase : public ModuleBase
 public:
     SZBase() { name = "ModuleBase"; }
 
-    /** Empty in every section; nothing calls it. */
-    virtual void emptyHook() = 0;
-
     /** [audio thread] Hands over a prototype of the section's order N: both arrays hold the
         N + 1 coefficients of s^0 .. s^N in ascending order, the denominator first. */
     virtual void setAnalogCoefficients (const double* denominator, const double* numerator) = 0;

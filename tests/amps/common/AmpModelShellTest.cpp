@@ -26,7 +26,7 @@ constexpr int blockSize = 256;
 
 /** A fake model prepared as the processor prepares a model: rate, block size, reset, the stored
     values, activate. Offline by default, so heavy work runs at the start of the block that needs
-    it; the real-time tests leave it to `timerCallback`, called by hand. */
+    it; the real-time tests leave it to `runRequestedStageWork`, called by hand. */
 class ShellTest : public ::testing::Test
 {
 protected:
@@ -246,7 +246,7 @@ TEST_F (ShellTest, TurningOffEndsWithTheUnprocessedSignalAndWarmsUpOnTheNextTick
     EXPECT_TRUE (std::equal (y.begin() + 256, y.end(), input.begin() + 256)); // fade ended in the first block
 
     const long warmBefore = model.preamp (0).warmUpFrames;
-    model.timerCallback();
+    model.runRequestedStageWork();
     EXPECT_EQ (model.preamp (0).warmUpFrames - warmBefore, (long) (48000.0f * 0.35f));
     EXPECT_EQ (render (input), input);
 }
@@ -277,7 +277,7 @@ TEST_P (WaitsForWarmUp, StaysSilentThenFadesInCleanly)
     EXPECT_TRUE (allZero (render (std::vector<float> (4096))));
     EXPECT_EQ (model.getBypassFadeState(), State::Bypassed);
 
-    model.timerCallback();
+    model.runRequestedStageWork();
     EXPECT_TRUE (allZero (render (std::vector<float> (4096))));
     EXPECT_EQ (model.getBypassFadeState(), State::Active);
     EXPECT_EQ (model.preamp (0).appliedFactor, factorWaits ? 3 : 0);
@@ -303,7 +303,7 @@ TEST_F (ShellTest, ChannelSwitchKeepsTheOldChannelDuringWarmUpThenCrossfadesLine
     EXPECT_TRUE (std::all_of (during.begin(), during.end(), [] (float v) { return v == FakeAmpModel::channel1Gain; }));
     EXPECT_TRUE (model.isWorkInFlight());
 
-    model.timerCallback(); // the warm-up runs off the audio thread; the crossfade starts next block
+    model.runRequestedStageWork(); // the warm-up runs off the audio thread; the crossfade starts next block
     const auto y = renderConstant (2048 + 2 * blockSize);
     // out = 2 (1 - k / 2048) + 3 k / 2048; the new channel's first sample is its cleared memory.
     for (int k = 1; k < 2048; ++k)
@@ -347,7 +347,7 @@ TEST_F (ShellTest, SwitchBackBeforeTheWarmUpIsDoneKeepsTheOldChannel)
     auto y = renderConstant (512);
     set (AmpModelShell::channelIndex, 0.0f);
     const auto a = renderConstant (512);
-    model.timerCallback();
+    model.runRequestedStageWork();
     const auto b = renderConstant (4096);
     y.insert (y.end(), a.begin(), a.end());
     y.insert (y.end(), b.begin(), b.end());
@@ -421,7 +421,7 @@ TEST_F (ShellTest, OversamplingChangeWhileOnFadesThroughSilenceWithoutTheUnproce
     EXPECT_EQ (model.getBypassFadeState(), State::Silenced);
     const auto silent = render (impulseTrain (4096)); // until the next tick
     EXPECT_TRUE (allZero (silent));
-    model.timerCallback();
+    model.runRequestedStageWork();
     const auto back = render (impulseTrain (12000 + 2 * blockSize));
     EXPECT_EQ (model.getBypassFadeState(), State::Active);
     EXPECT_EQ (model.preamp (0).appliedFactor, 3);
@@ -442,7 +442,7 @@ TEST_F (ShellTest, OversamplingChangeWhileBypassedAppliesWithoutAFade)
     set (AmpModelShell::oversamplingIndex, 2.0f / 3.0f);
     const auto input = test_support::makeNoise (2048, 5);
     EXPECT_EQ (render (input), input);
-    model.timerCallback();
+    model.runRequestedStageWork();
     EXPECT_EQ (render (input), input);
     EXPECT_EQ (model.preamp (0).appliedFactor, 2);
     EXPECT_EQ (model.preamp (1).appliedFactor, 0); // the other channel takes it at its switch

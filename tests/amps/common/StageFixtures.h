@@ -2,7 +2,7 @@
 
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
-#include "dsp/filters/ModSZBase1y.h"
+#include "dsp/filters/ModSZBaseY.h"
 #include "dsp/filters/OnePoleFilters.h"
 
 #include <array>

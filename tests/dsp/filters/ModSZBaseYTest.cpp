@@ -1,6 +1,4 @@
-#include "dsp/filters/ModSZBase1y.h"
-#include "dsp/filters/ModSZBase2y.h"
-#include "dsp/filters/ModSZBase3y.h"
+#include "dsp/filters/ModSZBaseY.h"
 #include "tests/dsp/filters/SectionPrototypes.h"
 #include "tests/support/AnalogResponse.h"
 #include "tests/support/Reference.h"

@@ -1,9 +1,7 @@
 // The stereo paths run left and right in the two lanes of one SSE2 register; the mono paths are
 // the scalar form. Each stereo channel must equal a mono run of the same section bit for bit,
 // through coefficient glides, prototype changes mid-ramp and tiny (denormal-range) inputs.
-#include "dsp/filters/ModSZBase1y.h"
-#include "dsp/filters/ModSZBase2y.h"
-#include "dsp/filters/ModSZBase3y.h"
+#include "dsp/filters/ModSZBaseY.h"
 #include "dsp/filters/OnePoleFilters.h"
 #include "tests/dsp/filters/SectionPrototypes.h"
 

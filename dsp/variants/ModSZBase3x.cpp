@@ -1,4 +1,4 @@
-#include "dsp/filters/ModSZBase3x.h"
+#include "dsp/variants/ModSZBase3x.h"
 
 #include "dsp/filters/BilinearTransform.h"
 #include "dsp/interfaces/RateBand.h"

@@ -1,5 +1,5 @@
-#include "dsp/filters/ModSZBase3x.h"
-#include "dsp/filters/ModSZBase3y.h"
+#include "dsp/variants/ModSZBase3x.h"
+#include "dsp/filters/ModSZBaseY.h"
 #include "tests/dsp/filters/SectionPrototypes.h"
 #include "tests/support/Reference.h"
 #include "tests/support/Signals.h"

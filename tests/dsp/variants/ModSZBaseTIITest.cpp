@@ -1,4 +1,4 @@
-#include "dsp/filters/ModSZBaseTII.h"
+#include "dsp/variants/ModSZBaseTII.h"
 #include "tests/dsp/filters/SectionPrototypes.h"
 #include "tests/support/Reference.h"
 #include "tests/support/Signals.h"

@@ -1,4 +1,4 @@
-#include "dsp/oversampling/OversamplingFxBase.h"
+#include "dsp/variants/OversamplingFxBase.h"
 
 #include "dsp/oversampling/OversamplingBase2.h"
 

@@ -41,8 +41,6 @@ public:
         right = directFormIStep<3> (right, currentB, currentA, historyRight);
     }
 
-    void emptyHook() override {}
-
     /** New targets; a running glide goes on. Invalid prototypes are ignored as in `ModSZBaseY`. */
     void setAnalogCoefficients (const double* denominator, const double* numerator) override;
 

@@ -1,4 +1,4 @@
-#include "dsp/oversampling/OversamplingBase.h"
+#include "dsp/variants/OversamplingBase.h"
 #include "dsp/oversampling/OversamplingBase2.h"
 
 #include <gtest/gtest.h>

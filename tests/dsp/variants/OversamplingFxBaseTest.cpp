@@ -1,5 +1,5 @@
 #include "dsp/oversampling/OversamplingBase2.h"
-#include "dsp/oversampling/OversamplingFxBase.h"
+#include "dsp/variants/OversamplingFxBase.h"
 #include "tests/support/Signals.h"
 
 #include <gtest/gtest.h>

@@ -148,15 +148,13 @@ void AmpModelShell::activate()
     // always fades out and applies again.
 
     wasOn = isOn.load();
-    bypassFadeState = wasOn ? dsp::BypassFadeState::Active : dsp::BypassFadeState::Bypassed;
-    wetGain = wasOn ? 1.0f : 0.0f;
-    dryGain = wasOn ? 0.0f : 1.0f;
+    fade.rest (wasOn);
     setFadeLength (dsp::rateBandLength (sampleRate));
-    channelFadeActive = false;
+    crossfade.stop();
     switchWarmingUp = false;
     onOffPending = factorChangePending = warmUpPending = false;
     activated = true;
-    publishedState.store (bypassFadeState);
+    publishedState.store (fade.state());
 }
 
 void AmpModelShell::update()
@@ -179,27 +177,27 @@ void AmpModelShell::update()
         reinitialiseChannel (currentChannel, requestedFactorIndex.load());
         warmUpChannel (currentChannel);
         setFadeLength (dsp::rateBandLength (sampleRate));
-        oldChannelGain = 1.0f;
-        newChannelGain = 0.0f;
         switchWarmingUp = false;
         // Never a crossfade from a channel to itself: it would run the same stages twice.
-        channelFadeActive = isChannel (soundingChannel) && soundingChannel != currentChannel;
-        if (! channelFadeActive)
+        if (isChannel (soundingChannel) && soundingChannel != currentChannel)
+            crossfade.start();
+        else
+        {
+            crossfade.stop();
             soundingChannel = currentChannel;
+        }
     }
     updateChannel (currentChannel, gainIndex);
     updateChannel (currentChannel, lowIndex);
     updateChannel (currentChannel, masterIndex);
 
     applyOversampling (currentChannel);
-    wetGain = 0.0f;
-    dryGain = 1.0f;
     setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds));
     wasOn = on;
-    bypassFadeState = on ? dsp::BypassFadeState::FadingInFromSilence : dsp::BypassFadeState::Bypassed;
+    fade.fadeInFromSilence (on);
     onOffPending = factorChangePending = warmUpPending = false;
     activated = true;
-    publishedState.store (bypassFadeState);
+    publishedState.store (fade.state());
 }
 
 //==================================================================================================
@@ -296,8 +294,8 @@ void AmpModelShell::settleRequests() noexcept
     runOnOffRequest();
     // A factor change that turning the model off interrupted, followed by turning it on again
     // before the bypassed point was reached: fade to silence now.
-    if (factorChangePending && wasOn && bypassFadeState != dsp::BypassFadeState::FadingOutToSilence
-        && bypassFadeState != dsp::BypassFadeState::Silenced)
+    if (factorChangePending && wasOn && fade.state() != dsp::BypassFadeState::FadingOutToSilence
+        && fade.state() != dsp::BypassFadeState::Silenced)
         startFadeToSilence();
     passValuesToStages();
     issueNextTask();
@@ -315,7 +313,7 @@ void AmpModelShell::runOnOffRequest() noexcept
     }
     // Stages cleared on bypass (or getting a new factor) are not processed before their warm-up:
     // the block keeps passing unprocessed until then, and the fade in starts after it.
-    if (on && bypassFadeState == dsp::BypassFadeState::Bypassed
+    if (on && fade.state() == dsp::BypassFadeState::Bypassed
         && (warmUpPending || factorChangePending || isChannelBusy (soundingChannel)))
         return;
     onOffPending = false;
@@ -327,7 +325,7 @@ void AmpModelShell::startBypassFade() noexcept
     const bool on = isOn.load();
     // (int) (rate x 0.0045) in single precision, truncated: 198 at 44100 Hz, 215 at 48000 Hz.
     setFadeLength ((int) (sampleRate * onOffFadeSeconds));
-    bypassFadeState = on ? dsp::BypassFadeState::FadingIn : dsp::BypassFadeState::FadingOut;
+    fade.startOnOff (on);
     wasOn = on;
 }
 
@@ -337,15 +335,15 @@ void AmpModelShell::switchChannel() noexcept
     if (requested == currentChannel)
         return;
 
-    if (channelFadeActive && requested == soundingChannel)
+    if (crossfade.isActive() && requested == soundingChannel)
     {
         // Back to the channel being left while both still sound: the crossfade turns round from
         // the gains reached. Both channels are warm and in use, so nothing is rebuilt.
         std::swap (soundingChannel, currentChannel);
-        std::swap (oldChannelGain, newChannelGain);
+        crossfade.turnRound();
         return;
     }
-    if (! channelFadeActive && requested == soundingChannel)
+    if (! crossfade.isActive() && requested == soundingChannel)
     {
         // Back before the new channel's warm-up has finished: the switch is dropped, and the
         // channel that was being warmed up is simply not used.
@@ -355,16 +353,14 @@ void AmpModelShell::switchChannel() noexcept
     }
 
     currentChannel = requested;
-    channelFadeActive = false;
+    crossfade.stop();
     soundingChannel = isChannel (soundingChannel) ? soundingChannel : currentChannel;
     switchWarmingUp = isChannel (currentChannel);
     if (! switchWarmingUp)
     {
         // A channel index without stages: nothing to warm up, so the crossfade starts at once.
         setFadeLength (dsp::rateBandLength (sampleRate));
-        oldChannelGain = 1.0f;
-        newChannelGain = 0.0f;
-        channelFadeActive = true;
+        crossfade.start();
     }
 }
 
@@ -383,16 +379,8 @@ void AmpModelShell::startOversamplingChange() noexcept
 
 void AmpModelShell::startFadeToSilence() noexcept
 {
-    if (bypassFadeState == dsp::BypassFadeState::FadingOutToSilence || bypassFadeState == dsp::BypassFadeState::Silenced)
+    if (! fade.startFadeToSilence())
         return; // the pending apply will take the newest factor
-    // From full processed level, except from a fade in from silence, which turns round where it
-    // stands instead of jumping to full level.
-    if (bypassFadeState != dsp::BypassFadeState::FadingInFromSilence)
-    {
-        dryGain = 0.0f;
-        wetGain = 1.0f;
-    }
-    bypassFadeState = dsp::BypassFadeState::FadingOutToSilence;
     setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds)); // 11025 at 44100 Hz
 }
 
@@ -422,12 +410,10 @@ void AmpModelShell::passValuesToStages() noexcept
 
 void AmpModelShell::finishChannelSwitchAtOnce() noexcept
 {
-    if (! channelFadeActive)
+    if (! crossfade.isActive())
         return;
-    channelFadeActive = false;
+    crossfade.finishAtOnce();
     soundingChannel = currentChannel;
-    oldChannelGain = 0.0f;
-    newChannelGain = 1.0f;
 }
 
 bool AmpModelShell::issueNextTask() noexcept
@@ -436,7 +422,7 @@ bool AmpModelShell::issueNextTask() noexcept
         return false;
 
     StageTask task;
-    const bool quiet = bypassFadeState == dsp::BypassFadeState::Silenced || bypassFadeState == dsp::BypassFadeState::Bypassed;
+    const bool quiet = fade.isQuiet();
     if (switchWarmingUp)
         task = { StageTaskKind::switchTo, currentChannel };
     else if (factorChangePending && quiet)
@@ -446,7 +432,7 @@ bool AmpModelShell::issueNextTask() noexcept
         factorChangePending = false;
         task = { StageTaskKind::applyOversampling, currentChannel };
     }
-    else if (warmUpPending && bypassFadeState == dsp::BypassFadeState::Bypassed)
+    else if (warmUpPending && fade.state() == dsp::BypassFadeState::Bypassed)
     {
         warmUpPending = false;
         task = { StageTaskKind::warmAfterBypass, currentChannel };
@@ -472,32 +458,28 @@ void AmpModelShell::completeTask (StageTask task) noexcept
             switchWarmingUp = false;
             if (task.channel != currentChannel)
                 break; // switched back meanwhile
-            if (bypassFadeState == dsp::BypassFadeState::Bypassed || bypassFadeState == dsp::BypassFadeState::Silenced)
+            if (fade.isQuiet())
             {
                 // Nothing sounds: the new channel takes over at once. It was just warmed up and
                 // has not been processed since, so a warm-up asked for on bypass is done too.
                 soundingChannel = currentChannel;
-                channelFadeActive = false;
-                if (bypassFadeState == dsp::BypassFadeState::Bypassed)
+                crossfade.stop();
+                if (fade.state() == dsp::BypassFadeState::Bypassed)
                     warmUpPending = false;
                 break;
             }
             setFadeLength (dsp::rateBandLength (sampleRate));
-            oldChannelGain = 1.0f;
-            newChannelGain = 0.0f;
-            channelFadeActive = true;
+            crossfade.start();
             break;
 
         case StageTaskKind::applyOversampling:
             warmUpPending = false; // the apply cleared and warmed the current channel
-            if (bypassFadeState == dsp::BypassFadeState::Silenced && ! factorChangePending)
+            if (fade.state() == dsp::BypassFadeState::Silenced && ! factorChangePending)
             {
                 const bool on = isOn.load();
-                wetGain = 0.0f;
-                dryGain = 1.0f;
                 setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds));
                 wasOn = on;
-                bypassFadeState = on ? dsp::BypassFadeState::FadingInFromSilence : dsp::BypassFadeState::Bypassed;
+                fade.fadeInFromSilence (on);
             }
             break;
 
@@ -507,7 +489,7 @@ void AmpModelShell::completeTask (StageTask task) noexcept
 }
 
 //==================================================================================================
-// Heavy work [builder thread: worker, timer, or the offline audio thread]
+// Heavy work [builder thread: worker, an owner without one, or the offline audio thread]
 
 void AmpModelShell::runStageWork()
 {
@@ -592,7 +574,7 @@ void AmpModelShell::runChannel (int channel, float* left, float* right, int numS
 template <bool stereo>
 void AmpModelShell::processChannels (float* left, float* right, int numSamples) noexcept
 {
-    if (! channelFadeActive)
+    if (! crossfade.isActive())
     {
         runChannel<stereo> (soundingChannel, left, right, numSamples);
         return;
@@ -605,37 +587,8 @@ void AmpModelShell::processChannels (float* left, float* right, int numSamples) 
         std::copy_n (right, numSamples, newRight);
     runChannel<stereo> (soundingChannel, left, right, numSamples);
     runChannel<stereo> (currentChannel, newLeft, newRight, numSamples);
-
-    // out = old x oldChannelGain + new x newChannelGain, gains stepped after each sample.
-    float oldGain = oldChannelGain, newGain = newChannelGain;
-    const float step = fadeStep;
-    bool fading = true;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = oldGain * left[i] + newGain * newLeft[i];
-        if constexpr (stereo)
-            right[i] = oldGain * right[i] + newGain * newRight[i];
-        if (! fading)
-            continue;
-        if (oldGain > 0.0f)
-        {
-            oldGain = std::max (oldGain - step, 0.0f);
-            newGain = std::min (newGain + step, 1.0f);
-        }
-        else
-        {
-            oldGain = 0.0f;
-            newGain = 1.0f;
-            fading = false;
-        }
-    }
-    oldChannelGain = oldGain;
-    newChannelGain = newGain;
-    if (! fading)
-    {
-        channelFadeActive = false;
+    if (crossfade.mix<stereo> (left, right, newLeft, newRight, numSamples, fadeStep))
         soundingChannel = currentChannel;
-    }
 }
 
 template <bool stereo>
@@ -646,7 +599,7 @@ void AmpModelShell::processChunk (float* left, float* right, int numSamples) noe
         return; // a model never activated passes every block untouched
 
     beginBlock();
-    const State state = bypassFadeState;
+    const State state = fade.state();
 
     if (state == State::Silenced)
     {
@@ -656,12 +609,11 @@ void AmpModelShell::processChunk (float* left, float* right, int numSamples) noe
     }
     else if (state == State::Active)
         processChannels<stereo> (left, right, numSamples);
-    else if (state == State::FadingIn || state == State::FadingOut || state == State::FadingInFromSilence
-             || state == State::FadingOutToSilence)
+    else if (fade.isFading())
     {
         float* dryL = bufferOr (dryLeft, fallback[0]);
         float* dryR = bufferOr (dryRight, fallback[1]);
-        if (state == State::FadingIn || state == State::FadingOut)
+        if (fade.mixesInput())
         {
             std::copy_n (left, numSamples, dryL);
             if constexpr (stereo)
@@ -675,55 +627,12 @@ void AmpModelShell::processChunk (float* left, float* right, int numSamples) noe
         }
 
         processChannels<stereo> (left, right, numSamples);
-
-        // out = processed x wetGain + dry x dryGain in single precision; a fade that ends inside
-        // the block carries its final gains to the end of it.
-        const bool rising = state == State::FadingIn || state == State::FadingInFromSilence;
-        float wet = wetGain, dry = dryGain;
-        const float step = fadeStep;
-        State now = state;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            left[i] = wet * left[i] + dry * dryL[i];
-            if constexpr (stereo)
-                right[i] = wet * right[i] + dry * dryR[i];
-            if (now != state)
-                continue;
-            if (rising)
-            {
-                if (wet < 1.0f)
-                {
-                    wet = std::min (wet + step, 1.0f);
-                    dry = std::max (dry - step, 0.0f);
-                }
-                else
-                {
-                    wet = 1.0f;
-                    dry = 0.0f;
-                    now = State::Active;
-                }
-            }
-            else if (dry < 1.0f)
-            {
-                dry = std::min (dry + step, 1.0f);
-                wet = std::max (wet - step, 0.0f);
-            }
-            else
-            {
-                dry = 1.0f;
-                wet = 0.0f;
-                now = state == State::FadingOut ? State::Bypassed : State::Silenced;
-            }
-        }
-        wetGain = wet;
-        dryGain = dry;
-        bypassFadeState = now;
-        if (now == State::Bypassed)
+        if (fade.mix<stereo> (left, right, dryL, dryR, numSamples, fadeStep) == State::Bypassed)
             clearOnBypass();
     }
     // Bypassed: the block is left untouched.
 
-    publishedState.store (bypassFadeState);
+    publishedState.store (fade.state());
 }
 
 void AmpModelShell::clearOnBypass()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "amps/common/ChannelCrossfade.h"
 #include "amps/common/StageWorkSlot.h"
+#include "amps/common/WetDryFade.h"
 #include "dsp/ThreadHandover.h"
 #include "dsp/Worker.h"
 #include "dsp/interfaces/BypassFadeState.h"
@@ -103,7 +105,7 @@ public:
     /** [audio thread, or any thread while processing is suspended] */
     int getCurrentChannel() const noexcept { return currentChannel; }
     int getSoundingChannel() const noexcept { return soundingChannel; }
-    bool isChannelFadeActive() const noexcept { return channelFadeActive; }
+    bool isChannelFadeActive() const noexcept { return crossfade.isActive(); }
     int getFadeLength() const noexcept { return fadeLength; }
     bool isWorkInFlight() const noexcept { return ! slot.inFlight().isNone(); }
 
@@ -208,14 +210,12 @@ private:
     // Audio-thread state (written by the control thread only while processing is suspended).
     bool activated = false; // false: blocks pass untouched
     bool wasOn = false;
-    dsp::BypassFadeState bypassFadeState = dsp::BypassFadeState::Bypassed;
-    int fadeLength = 2048;
+    WetDryFade fade;
+    ChannelCrossfade crossfade;
+    int fadeLength = 2048; // one length for both fades: a crossfade started meanwhile sets it
     float fadeStep = 1.0f / 2048.0f;
-    float wetGain = 0.0f, dryGain = 1.0f;
     int currentChannel = -1;
     int soundingChannel = 0;
-    bool channelFadeActive = false;
-    float oldChannelGain = 1.0f, newChannelGain = 0.0f;
     bool switchWarmingUp = false;
     int appliedFactorIndex = -1;
     bool onOffPending = false;

@@ -1,5 +1,10 @@
 // The embedded pictures: what a first use costs (decoding PNG into ARGB) and what the message
 // thread spends per repaint of a knob.
+//
+// Figures (Release, the shared 15-core build machine, two runs): the whole set 1.13-1.18 s, of
+// which the 28 microphone strips (325 x 6501) take 38-48 ms each; the 60 other pictures together
+// 41-51 ms; one 40 x 40 knob frame 4.8-5.7 us, one 26 x 26 frame 2.3-3.1 us. Hence decoding on
+// first use: an editor shows two microphone strips, never all 28.
 #include "ui/pictures/Pictures.h"
 #include "ui/widgets/PravokKnobVariants.h"
 

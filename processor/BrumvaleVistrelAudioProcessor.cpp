@@ -7,7 +7,12 @@
 namespace processor
 {
 BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
-    : parameters (addProcessorParameters (*this, this)),
+    // Stereo in and out, active by default: a host that enables no bus itself passes audio. Every
+    // layout a host proposes is accepted (the framework's default isBusesLayoutSupported).
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (addProcessorParameters (*this, this)),
       state (parameters.entries),
       ampModels { { &ampModelA, &ampModelB, &ampModelC } }
 {
@@ -32,7 +37,10 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
 
 BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
 {
-    // Nothing may reach the listener or start work once the members begin to go.
+    // Nothing may reach the listener or start work once the members begin to go: a program
+    // change still queued is dropped (the host that asked for it is gone), one running ends.
+    deferredProgram.store (-1);
+    worker.cancel (programChangeJob);
     for (auto* p : parameters.objects)
         p->removeListener (this);
     for (auto* model : ampModels)
@@ -42,6 +50,12 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
     worker.remove (programChangeJob);
     worker.remove (ampPreparationJob);
     worker.remove (cabinet.getRebuildJob());
+}
+
+void BrumvaleVistrelAudioProcessor::releaseResources()
+{
+    lastBlockNanos.store (0, std::memory_order_relaxed);
+    worker.drain();
 }
 
 //==================================================================================================
@@ -83,7 +97,6 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
-void BrumvaleVistrelAudioProcessor::releaseResources() { lastBlockNanos.store (0, std::memory_order_relaxed); }
 
 void BrumvaleVistrelAudioProcessor::finishBulkChange()
 {

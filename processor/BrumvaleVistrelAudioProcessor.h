@@ -64,6 +64,11 @@ public:
     // juce::AudioProcessor
     const juce::String getName() const override { return "Brumvale Vistrel"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    /** [control thread] Buffers, module state and the prepared flag stay; audio counts as stopped
+        from here on, so bulk changes complete on their caller again. The host deactivates the
+        plug-in before it tears it down: what the worker has queued or running (a program change the
+        host automated, with its notifications to the host) is finished here, on the calling
+        thread, while the host's objects are still there. */
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

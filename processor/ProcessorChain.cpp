@@ -2,6 +2,7 @@
 
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 
+#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/interfaces/RateBand.h"
 
 #include <algorithm>
@@ -94,6 +95,11 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
 
     if (! prepared.load())
         return;
+
+    // Non-finite samples from the host enter the chain (and the dry and pass-through paths) as 0.
+    for (int ch = 0; ch < juce::jmin (ins, 2); ++ch)
+        dsp::zeroNonFinite (buffer.getWritePointer (ch), n);
+
     if (suspendCount.load() > 0)
     {
         for (int ch = 0; ch < outs; ++ch)

@@ -6,6 +6,7 @@ target_link_libraries(ui_files PUBLIC processor juce_modules PRIVATE bv_warnings
 target_sources(ui_files PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/settings/Locations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/UserNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/SafeFileWrite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/FactoryPresets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/ExternalOpener.cpp

@@ -5,6 +5,7 @@
 #include "processor/PatchXmlReader.h"
 #include "processor/PatchXmlWriter.h"
 #include "processor/StoredPath.h"
+#include "ui/settings/SafeFileWrite.h"
 #include "ui/settings/UserNames.h"
 
 namespace ui
@@ -71,7 +72,7 @@ bool PravokPresetMenu::savePreset (processor::BrumvaleVistrelAudioProcessor* pro
         return false;
 
     const auto xml = processor::createPatchXml (processor->getState(), true);
-    if (! xml.writeTo (file, {}))
+    if (! replaceFileWithXml (file, xml))
         return false;
 
     setCurrentFile (relativePathOf (file));

@@ -1,5 +1,7 @@
 #include "ui/settings/FactoryPresets.h"
 
+#include "ui/settings/SafeFileWrite.h"
+
 namespace ui::factory
 {
 namespace
@@ -7,12 +9,6 @@ namespace
 // Factory sets are two levels deep (category folders of presets); the bound only guards
 // against a damaged or looping installation.
 constexpr int maxCopyDepth = 8;
-
-bool copyOneFile (const juce::File& source, const juce::File& target)
-{
-    juce::TemporaryFile temporary (target);
-    return source.copyFileTo (temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
-}
 
 bool copyTree (const juce::File& source, const juce::File& target, InstallResult& result, int depth)
 {
@@ -35,7 +31,7 @@ bool copyTree (const juce::File& source, const juce::File& target, InstallResult
         }
         else if (! destination.exists())
         {
-            if (copyOneFile (file, destination))
+            if (copyFileReplacing (file, destination))
                 ++result.filesCopied;
             else
             {

@@ -23,7 +23,7 @@ struct InstallResult
        it (the mark stays unset).
     Only missing files are copied: a user file that has the name of a factory preset is never
     replaced (the copy runs again whenever the mark was not stored). Each copy is written to a
-    temporary file in the target folder and renamed, so no half-written preset is left. */
+    temporary file in the target folder and renamed once complete, so no cut preset is left. */
 InstallResult installFactoryPresets (const Locations& locations, bool v100Copied);
 
 /** [message thread] Copies the files of source's tree that target lacks; hidden entries and

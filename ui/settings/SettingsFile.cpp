@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsFile.h"
 
 #include "processor/PatchDocument.h"
+#include "ui/settings/SafeFileWrite.h"
 
 namespace ui::settings
 {
@@ -33,6 +34,6 @@ bool writeV100Copied (const juce::File& settingsFile, bool v100Copied)
 
     juce::XmlElement root (rootTag);
     root.createNewChildElement (presetPropertiesTag)->setAttribute (v100CopiedAttr, v100Copied ? "true" : "false");
-    return root.writeTo (settingsFile, {});
+    return replaceFileWithXml (settingsFile, root);
 }
 } // namespace ui::settings

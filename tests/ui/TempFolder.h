@@ -8,13 +8,14 @@
 
 namespace ui_test
 {
-/** A fresh folder under the system's temporary folder, deleted with its contents at the end. */
+/** A fresh folder under the system's temporary folder (unique across the test processes that
+    ctest runs in parallel), deleted with its contents at the end. */
 class TempFolder
 {
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("bv-ui-test", "", false))
+                      .getChildFile ("bv-ui-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

@@ -7,6 +7,7 @@ target_sources(ui_files_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/settings/SettingsFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/FactoryPresetsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/UserNamesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/ExternalOpenerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/FolderTreeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/PravokOptionMenuTreeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/PravokPresetMenuTest.cpp

@@ -48,6 +48,19 @@ protected:
         return file;
     }
 
+    /** A few blocks, so that a requested load is carried out (offline: at the next block start). */
+    void process()
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 4; ++i)
+        {
+            block.clear();
+            processor.processBlock (block, midi);
+        }
+        processor.waitForPendingWork();
+    }
+
     /** The user picks a name in the list's folder and presses OK. */
     void choose (const juce::File& file)
     {
@@ -73,6 +86,8 @@ TEST_F (IrBrowser, GoodFileIsLoadedAndShown)
 
     EXPECT_EQ (processor.getCurrentIrPath(), file.getFullPathName());
     EXPECT_EQ (processor.getTextParameter (0), file.getFullPathName());
+    process();
+    EXPECT_TRUE (processor.irLoader.isResponseLoaded());
     EXPECT_EQ (menu.getText(), "Room");
     EXPECT_TRUE (skipMark);
     EXPECT_TRUE (processor.irChanged.load());
@@ -108,6 +123,9 @@ TEST_P (IrBrowserBadFile, ShowsTheAlertAndKeepsThePreviousResponse)
     const auto good = wav ("Good.wav", goodWav());
     choose (good);
     ASSERT_EQ (processor.getCurrentIrPath(), good.getFullPathName());
+    process();
+    ASSERT_TRUE (processor.irLoader.isResponseLoaded());
+    const auto loads = processor.irLoader.getCompletedLoads();
     processor.irChanged.store (false);
 
     choose (wav ("Bad.wav", GetParam().make()));
@@ -116,6 +134,9 @@ TEST_P (IrBrowserBadFile, ShowsTheAlertAndKeepsThePreviousResponse)
     EXPECT_TRUE (browser.getAlert().isCurrentlyModal (true));
     EXPECT_TRUE (browser.isCurrentlyModal (false)) << "the browser stays open underneath";
     EXPECT_EQ (processor.getCurrentIrPath(), good.getFullPathName());
+    process();
+    EXPECT_TRUE (processor.irLoader.isResponseLoaded()) << "the previous response plays on";
+    EXPECT_EQ (processor.irLoader.getCompletedLoads(), loads) << "nothing was loaded in its place";
     EXPECT_EQ (menu.getText(), "Good");
     EXPECT_FALSE (processor.irChanged.load());
 

@@ -236,6 +236,27 @@ TEST_F (NestedOverlays, ModeOneEnablesOkOnlyForAnExistingFile)
     open.hideBrowser();
 }
 
+TEST (Overlays, OwnerDeletedWhileNestedOverlaysAreShownLeavesNoModalState)
+{
+    // A host may close the editor at any moment, also with a browser, its prompt and the
+    // prompt's alert on screen.
+    TempFolder folder;
+    (folder / "Taken").createDirectory();
+    {
+        EditorWindow editor;
+        ui::PravokFileBrowser browser ("savePresetBrowser_", "Save", folder.get(), "*.pvsp", 5, 1, 5, 3, 8);
+        editor.addChildComponent (browser);
+        browser.getFileBrowser()->setRoot (folder.get());
+        browser.showBrowser();
+        browser.newFolderClicked();
+        browser.getNewFolderPrompt()->getNameEditor().setText ("Taken");
+        browser.getNewFolderPrompt()->createFolder();
+        ASSERT_TRUE (browser.getNewFolderPrompt()->getAlert().isCurrentlyModal (true));
+    }
+    ui_test::pumpMessages (100);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
 TEST (FileBrowserModes, GiveTheFrameworkFlags)
 {
     const int expected[] = { 0, 5, 21, 29, 9, 134, 0 };

@@ -14,8 +14,21 @@ namespace dsp
 
 void NewAmpIRLoader::PathStore::write (const char* utf8, std::size_t length) noexcept
 {
-    const auto s = sequence.load (std::memory_order_relaxed);
-    sequence.store (s + 1, std::memory_order_relaxed);
+    // A writer owns the store from the moment it turns the counter odd until it turns it even
+    // again: the compare-exchange from an even value admits one writer at a time, whoever calls.
+    // A second writer waits for the first one's few stores to finish; two writers never
+    // interleave, so the counter cannot be left odd.
+    auto s = sequence.load (std::memory_order_relaxed);
+    for (;;)
+    {
+        if ((s & 1) == 0 && sequence.compare_exchange_weak (s, s + 1, std::memory_order_acquire, std::memory_order_relaxed))
+            break;
+        if ((s & 1) != 0)
+        {
+            std::this_thread::yield();
+            s = sequence.load (std::memory_order_relaxed);
+        }
+    }
     std::atomic_thread_fence (std::memory_order_release);
     for (std::size_t w = 0; w < numWords; ++w)
     {

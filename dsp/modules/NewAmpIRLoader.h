@@ -38,8 +38,7 @@ namespace dsp
     `isResponseLoaded` and `getCompletedLoads` let the processor tell the editor.
 
     Threads: `setParameter`, `parameterChanged`, `setTextParameter`, `textParameterChanged`,
-    `update` on any thread (the audio thread included), but text changes from one thread at a
-    time; `setSampleRate`, `reset`, `clearState`, `setMaxBlockSize`, `activate`, `setWorker` on
+    `update` on any thread (the audio thread included); `setSampleRate`, `reset`, `clearState`, `setMaxBlockSize`, `activate`, `setWorker` on
     the control thread while processing is suspended; `processBlock*` on the audio thread. */
 class NewAmpIRLoader final : public ModuleModel, public TextParameterModel
 {
@@ -105,9 +104,10 @@ public:
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
 
 private:
-    /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes that one thread writes and
-        others read, without locks: a sequence counter around word-sized atomic stores; a reader
-        that overlaps a write retries. The writer never waits. */
+    /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes, written and read from any
+        threads without locks: a sequence counter around word-sized atomic stores. A writer
+        claims the store by turning the counter from even to odd (compare-exchange), so writers
+        take turns whoever calls them; a reader that overlaps a write retries. */
     class PathStore
     {
     public:

@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 #include "dsp/resampling/IrResampler.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/FileSystemObjects.h"
 #include "tests/support/Signals.h"
 #include "tests/support/WavFixture.h"
 
@@ -491,6 +492,28 @@ TEST (NewAmpIRLoader, ConcurrentPathWritersLeaveThePathReadable)
     reader.join();
     EXPECT_TRUE (last == paths[0] || last == paths[1]) << last;
 }
+
+// An impulse-response path naming a FIFO without a writer, an endless device or a folder:
+// the load returns at once, as for an unreadable file.
+class LoaderObjectTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (LoaderObjectTest, NonRegularFileLoadsNothingAndReturns)
+{
+    test_support::NonRegularFiles objects;
+    dsp::NewAmpIRLoader loader;
+    loader.setSampleRate (48000.0f);
+    loader.reset();
+    loader.setTextParameter (0, objects.get (GetParam()).getFullPathName());
+    test_support::expectReturnsWithin (5.0, "a load", [&] { loader.activate(); });
+    EXPECT_FALSE (loader.isResponseLoaded());
+    EXPECT_EQ (loader.getTextParameter (0), objects.get (GetParam()).getFullPathName()) << "the path is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P (NewAmpIRLoader, LoaderObjectTest,
+                          ::testing::Values ("fifo", "folder", "zero", "link-to-zero", "link-to-fifo"),
+                          [] (const auto& row) { return juce::String (row.param).replaceCharacter ('-', '_').toStdString(); });
 
 TEST (NewAmpIRLoader, ParameterTables)
 {

@@ -306,6 +306,7 @@ private:
     std::atomic<std::int64_t> lastBlockLengthNanos { 0 };
     std::atomic<std::thread::id> bulkThread {};
     std::atomic<std::uint64_t> dirtyParameters { 0 };
+    static_assert (numParameters <= 64, "the dirty mask holds one bit per host parameter");
     dsp::RelaxedValue<bool> prepared { false };
     dsp::RelaxedValue<bool> offline { false };
     dsp::RelaxedValue<double> tailSeconds { 0.0 };

@@ -1,5 +1,12 @@
 #include "processor/DispatchTable.h"
 
+#include "amps/common/AmpModelShell.h"
+#include "dsp/modules/NewAmpCabinet.h"
+#include "dsp/modules/NewAmpIRLoader.h"
+#include "dsp/modules/NewAmpLimiter.h"
+#include "dsp/modules/NoiseGate.h"
+#include "dsp/modules/OutputFilter.h"
+
 #include <cmath>
 
 namespace processor
@@ -21,95 +28,143 @@ constexpr DispatchRow micAxis (int localIndex)
 using T = DispatchTarget;
 using F = EditorFlag;
 
+using Gate = dsp::NoiseGate;
+using Amp = amps::AmpModelShell;
+using Cab = dsp::NewAmpCabinet;
+
 constexpr std::array<DispatchRow, numParameters> rows { {
-    own,                                     // onBypass
-    own,                                     // inputChannel
-    own,                                     // inputVolume
-    to (T::NoiseGate, 0),                    // gateOn
-    to (T::NoiseGate, 2),                    // gateThr
-    to (T::NoiseGate, 3),                    // gateAtt
-    to (T::NoiseGate, 4),                    // gateDec
-    to (T::AmpModels, 9),                    // oversampling
-    to (T::AmpModels, 0),                    // ampOn
+    own,                                                 // onBypass
+    own,                                                 // inputChannel
+    own,                                                 // inputVolume
+    to (T::NoiseGate, Gate::bypassIndex),                // gateOn
+    to (T::NoiseGate, Gate::thresholdIndex),             // gateThr
+    to (T::NoiseGate, Gate::attackIndex),                // gateAtt
+    to (T::NoiseGate, Gate::decayIndex),                 // gateDec
+    to (T::AmpModels, Amp::oversamplingIndex),           // oversampling
+    to (T::AmpModels, Amp::onBypassIndex),               // ampOn
     { T::AmpSwitch, -1, ValueTransform::Identity, F::None }, // ampType
-    to (T::AmpModels, 1),                    // ampChannel
-    to (T::AmpModels, 2),                    // ampGain
-    to (T::AmpModels, 3),                    // ampLow
-    to (T::AmpModels, 4),                    // ampMid
-    to (T::AmpModels, 5),                    // ampHigh
-    to (T::AmpModels, 6),                    // ampMaster
-    to (T::AmpModels, 7),                    // ampBias
-    to (T::AmpModels, 8),                    // ampSag
-    to (T::Cabinet, 1, F::StereoChanged),    // stereoCabIrOn
-    to (T::Cabinet, 2, F::CabinetAChanged),  // cabOnA
-    to (T::Cabinet, 3, F::CabinetAChanged),  // cabTypeA
-    to (T::Cabinet, 4, F::MicAChanged),      // micTypeA
-    to (T::Cabinet, 5),                      // micPhaseOnA
-    to (T::Cabinet, 6, F::MicAChanged),      // micAngledOnA
-    micAxis (7),                             // micAxisA
-    to (T::Cabinet, 8),                      // micDistanceA
-    to (T::Cabinet, 9),                      // micPanningA
-    to (T::Cabinet, 10),                     // micVolumeA
-    to (T::Cabinet, 11, F::CabinetBChanged), // cabOnB
-    to (T::Cabinet, 12, F::CabinetBChanged), // cabTypeB
-    to (T::Cabinet, 13, F::MicBChanged),     // micTypeB
-    to (T::Cabinet, 14),                     // micPhaseOnB
-    to (T::Cabinet, 15, F::MicBChanged),     // micAngledOnB
-    micAxis (16),                            // micAxisB
-    to (T::Cabinet, 17),                     // micDistanceB
-    to (T::Cabinet, 18),                     // micPanningB
-    to (T::Cabinet, 19),                     // micVolumeB
-    to (T::Cabinet, 20),                     // micMixAB
-    to (T::IrLoader, 0),                     // autoIrResampleOn
-    to (T::OutputFilter, 0),                 // outputFilterOn
-    to (T::OutputFilter, 1),                 // outputHighpass
-    to (T::OutputFilter, 2),                 // outputLowpass
-    own,                                     // outputVolume
-    to (T::Limiter, 0),                      // limiterOn
+    to (T::AmpModels, Amp::channelIndex),                // ampChannel
+    to (T::AmpModels, Amp::gainIndex),                   // ampGain
+    to (T::AmpModels, Amp::lowIndex),                    // ampLow
+    to (T::AmpModels, Amp::midIndex),                    // ampMid
+    to (T::AmpModels, Amp::highIndex),                   // ampHigh
+    to (T::AmpModels, Amp::masterIndex),                 // ampMaster
+    to (T::AmpModels, Amp::biasIndex),                   // ampBias
+    to (T::AmpModels, Amp::sagIndex),                    // ampSag
+    to (T::Cabinet, Cab::stereoIndex, F::StereoChanged), // stereoCabIrOn
+    to (T::Cabinet, Cab::cabOnAIndex, F::CabinetAChanged),   // cabOnA
+    to (T::Cabinet, Cab::cabTypeAIndex, F::CabinetAChanged), // cabTypeA
+    to (T::Cabinet, Cab::micTypeAIndex, F::MicAChanged),     // micTypeA
+    to (T::Cabinet, Cab::micPhaseOnAIndex),                  // micPhaseOnA
+    to (T::Cabinet, Cab::micAngledOnAIndex, F::MicAChanged), // micAngledOnA
+    micAxis (Cab::micAxisAIndex),                            // micAxisA
+    to (T::Cabinet, Cab::micDistanceAIndex),                 // micDistanceA
+    to (T::Cabinet, Cab::micPanningAIndex),                  // micPanningA
+    to (T::Cabinet, Cab::micVolumeAIndex),                   // micVolumeA
+    to (T::Cabinet, Cab::cabOnBIndex, F::CabinetBChanged),   // cabOnB
+    to (T::Cabinet, Cab::cabTypeBIndex, F::CabinetBChanged), // cabTypeB
+    to (T::Cabinet, Cab::micTypeBIndex, F::MicBChanged),     // micTypeB
+    to (T::Cabinet, Cab::micPhaseOnBIndex),                  // micPhaseOnB
+    to (T::Cabinet, Cab::micAngledOnBIndex, F::MicBChanged), // micAngledOnB
+    micAxis (Cab::micAxisBIndex),                            // micAxisB
+    to (T::Cabinet, Cab::micDistanceBIndex),                 // micDistanceB
+    to (T::Cabinet, Cab::micPanningBIndex),                  // micPanningB
+    to (T::Cabinet, Cab::micVolumeBIndex),                   // micVolumeB
+    to (T::Cabinet, Cab::micMixABIndex),                     // micMixAB
+    to (T::IrLoader, dsp::NewAmpIRLoader::autoResampleIndex), // autoIrResampleOn
+    to (T::OutputFilter, dsp::OutputFilter::bypassIndex),     // outputFilterOn
+    to (T::OutputFilter, dsp::OutputFilter::highpassIndex),   // outputHighpass
+    to (T::OutputFilter, dsp::OutputFilter::lowpassIndex),    // outputLowpass
+    own,                                                      // outputVolume
+    to (T::Limiter, dsp::NewAmpLimiter::onBypassIndex),       // limiterOn
 } };
 
-constexpr SyncStep value (int localIndex, int parameterIndex) { return { localIndex, parameterIndex, 0.0f }; }
-constexpr SyncStep constant (int localIndex, float v) { return { localIndex, -1, v }; }
-
-// The gate always runs its two channels independently ("DualMonoOn").
-constexpr SyncStep gateSteps[] = {
-    constant (1, 1.0f),           value (0, param::gateOn),  value (2, param::gateThr),
-    value (3, param::gateAtt),    value (4, param::gateDec),
+/** A module input that no host parameter drives: a full synchronisation sets it to `value`,
+    before or after the inputs the host parameters drive. */
+struct ModuleConstant
+{
+    DispatchTarget target;
+    int localIndex;
+    float value;
+    bool first;
 };
 
-constexpr SyncStep ampSteps[] = {
-    value (0, param::ampOn),   value (1, param::ampChannel), value (2, param::ampGain),
-    value (3, param::ampLow),  value (4, param::ampMid),     value (5, param::ampHigh),
-    value (6, param::ampMaster), value (7, param::ampBias),  value (8, param::ampSag),
-    value (9, param::oversampling),
+constexpr ModuleConstant constants[] = {
+    { T::NoiseGate, Gate::dualMonoIndex, 1.0f, true },  // the gate always runs its channels independently
+    { T::Cabinet, Cab::onBypassIndex, 1.0f, true },     // always on; the two cabinet switches do the work
+    { T::Cabinet, Cab::micVolumeABIndex, 0.5f, false }, // the overall microphone level at the middle
 };
 
-// The cabinet stage is always on ("OnBypass"; the two cabinet switches do the work) and its
-// overall microphone level ("MicVolumeAB") sits at the middle.
-constexpr SyncStep cabinetSteps[] = {
-    constant (0, 1.0f),
-    value (1, param::stereoCabIrOn), value (2, param::cabOnA),        value (3, param::cabTypeA),
-    value (4, param::micTypeA),      value (5, param::micPhaseOnA),   value (6, param::micAngledOnA),
-    value (7, param::micAxisA),      value (8, param::micDistanceA),  value (9, param::micPanningA),
-    value (10, param::micVolumeA),   value (11, param::cabOnB),       value (12, param::cabTypeB),
-    value (13, param::micTypeB),     value (14, param::micPhaseOnB),  value (15, param::micAngledOnB),
-    value (16, param::micAxisB),     value (17, param::micDistanceB), value (18, param::micPanningB),
-    value (19, param::micVolumeB),   value (20, param::micMixAB),
-    constant (21, 0.5f),
-};
+constexpr int maxLocalIndex = 32;
 
-constexpr SyncStep irLoaderSteps[] = { value (0, param::autoIrResampleOn) };
+/** A full synchronisation sets every module input once: the module's leading constants, the
+    inputs of its rows in ascending module index, then its trailing constants. */
+template <typename Visit>
+constexpr void forEachStep (DispatchTarget target, Visit&& visit)
+{
+    for (const bool first : { true, false })
+    {
+        if (! first)
+            for (int local = 0; local < maxLocalIndex; ++local)
+                for (int p = 0; p < numParameters; ++p)
+                    if (rows[(std::size_t) p].target == target && rows[(std::size_t) p].localIndex == local)
+                        visit (SyncStep { local, p, 0.0f });
+        for (const auto& c : constants)
+            if (c.target == target && c.first == first)
+                visit (SyncStep { c.localIndex, -1, c.value });
+    }
+}
 
-constexpr SyncStep outputFilterSteps[] = {
-    value (0, param::outputFilterOn), value (1, param::outputHighpass), value (2, param::outputLowpass),
-};
+constexpr int countSteps (DispatchTarget target)
+{
+    int n = 0;
+    forEachStep (target, [&n] (SyncStep) { ++n; });
+    return n;
+}
 
-constexpr SyncStep limiterSteps[] = { value (0, param::limiterOn) };
+template <DispatchTarget target>
+constexpr std::array<SyncStep, (std::size_t) countSteps (target)> deriveSteps()
+{
+    std::array<SyncStep, (std::size_t) countSteps (target)> steps {};
+    std::size_t n = 0;
+    forEachStep (target, [&] (SyncStep s) { steps[n++] = s; });
+    return steps;
+}
+
+constexpr auto gateSteps = deriveSteps<T::NoiseGate>();
+constexpr auto ampSteps = deriveSteps<T::AmpModels>();
+constexpr auto cabinetSteps = deriveSteps<T::Cabinet>();
+constexpr auto irLoaderSteps = deriveSteps<T::IrLoader>();
+constexpr auto outputFilterSteps = deriveSteps<T::OutputFilter>();
+constexpr auto limiterSteps = deriveSteps<T::Limiter>();
+
+// Every module input is set exactly once by a full synchronisation.
+constexpr bool coversEachIndexOnce (const SyncStep* steps, int size, int moduleParameters)
+{
+    if (size != moduleParameters)
+        return false;
+    for (int local = 0; local < moduleParameters; ++local)
+    {
+        int found = 0;
+        for (int i = 0; i < size; ++i)
+            found += steps[i].localIndex == local ? 1 : 0;
+        if (found != 1)
+            return false;
+    }
+    return true;
+}
+static_assert (coversEachIndexOnce (gateSteps.data(), (int) gateSteps.size(), Gate::numGateParameters));
+static_assert (coversEachIndexOnce (ampSteps.data(), (int) ampSteps.size(), Amp::numModelParameters));
+static_assert (coversEachIndexOnce (cabinetSteps.data(), (int) cabinetSteps.size(), Cab::numCabinetParameters));
+static_assert (coversEachIndexOnce (irLoaderSteps.data(), (int) irLoaderSteps.size(), 1));
+static_assert (coversEachIndexOnce (outputFilterSteps.data(), (int) outputFilterSteps.size(),
+                                    dsp::OutputFilter::numFilterParameters));
+static_assert (coversEachIndexOnce (limiterSteps.data(), (int) limiterSteps.size(), 1));
 
 template <std::size_t n>
-constexpr SyncSequence sequence (const SyncStep (&steps)[n])
+constexpr SyncSequence sequence (const std::array<SyncStep, n>& steps)
 {
-    return { steps, (int) n };
+    return { steps.data(), (int) n };
 }
 } // namespace
 

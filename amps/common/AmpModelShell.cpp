@@ -9,10 +9,10 @@ namespace amps
 {
 namespace
 {
-    constexpr const char* parameterNames[AmpModelShell::numModelParameters] = {
+    constexpr const char* names[AmpModelShell::numModelParameters] = {
         "OnBypass", "Channel", "Gain", "Low", "Mid", "High", "Master", "Bias", "Sag", "Oversampling"
     };
-    constexpr float parameterDefaults[AmpModelShell::numModelParameters] = {
+    constexpr float defaults[AmpModelShell::numModelParameters] = {
         1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f
     };
 
@@ -27,7 +27,7 @@ namespace
 AmpModelShell::AmpModelShell (const char* modelName)
 {
     name = modelName;
-    allocateParameters (numModelParameters);
+    allocateParameters (names, defaults);
 }
 
 AmpModelShell::~AmpModelShell() { shutDownStageWork(); }
@@ -35,7 +35,7 @@ AmpModelShell::~AmpModelShell() { shutDownStageWork(); }
 void AmpModelShell::finishConstruction()
 {
     for (int i = 0; i < numModelParameters; ++i)
-        setParameter (i, parameterDefaults[i]);
+        setParameter (i, defaults[i]);
     clearState();
     initialise();
 }
@@ -230,16 +230,6 @@ void AmpModelShell::parameterChanged (int index)
         case oversamplingIndex: oversamplingRequest.raise(); break;
         default: break; // bias and sag are read by the power tube on every sample
     }
-}
-
-float AmpModelShell::getDefaultParameter (int index) const
-{
-    return index >= 0 && index < numModelParameters ? parameterDefaults[index] : 0.0f;
-}
-
-const char* AmpModelShell::getParameterName (int index) const
-{
-    return index >= 0 && index < numModelParameters ? parameterNames[index] : "";
 }
 
 //==================================================================================================

@@ -81,8 +81,6 @@ public:
 
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 

@@ -12,6 +12,20 @@ float FxBase::getParameter (int index) const
     return parameterValues[(size_t) index].load();
 }
 
+float FxBase::getDefaultParameter (int index) const
+{
+    if (parameterDefaults == nullptr || index < 0 || index >= numParameters)
+        return 0.0f;
+    return parameterDefaults[index];
+}
+
+const char* FxBase::getParameterName (int index) const
+{
+    if (parameterNames == nullptr || index < 0 || index >= numParameters)
+        return "";
+    return parameterNames[index];
+}
+
 void FxBase::setMaxBlockSize (int numSamples, bool reallocate)
 {
     maxBlockSize = numSamples;

@@ -3,6 +3,7 @@
 #include "dsp/ThreadHandover.h"
 #include "dsp/interfaces/FxModuleBase.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace dsp
@@ -20,16 +21,16 @@ public:
     /** Acts on the stored value (fade, recompute, reload). */
     virtual void parameterChanged (int index) = 0;
 
-    /** The normalised default of an index; 0 for an index that has none. */
-    virtual float getDefaultParameter (int index) const = 0;
+    /** The normalised default of an index, from the module's table; 0 for an index that has none. */
+    virtual float getDefaultParameter (int index) const;
 
     /** The stored value of an index; 0 for an index outside the module's parameters. */
     virtual float getParameter (int index) const;
 
     const RelaxedValue<float>* getParameterValues() const noexcept { return parameterValues.get(); }
 
-    /** The name of an index; the empty string for an index outside the table. */
-    virtual const char* getParameterName (int index) const = 0;
+    /** The name of an index, from the module's table; the empty string for an index outside it. */
+    virtual const char* getParameterName (int index) const;
 
     int getNumParameters() const noexcept { return numParameters; }
 
@@ -50,10 +51,22 @@ protected:
     /** Allocates the value array; called by the module's constructor. */
     void allocateParameters (int count);
 
+    /** Allocates the value array and keeps the module's name and default tables (static arrays of
+        `count` rows, indexed by the module's parameter enum). */
+    template <std::size_t count>
+    void allocateParameters (const char* const (&names)[count], const float (&defaults)[count])
+    {
+        allocateParameters ((int) count);
+        parameterNames = names;
+        parameterDefaults = defaults;
+    }
+
     /** Writes the value when 0 <= index < numParameters; returns whether it did. */
     bool storeParameter (int index, float value) noexcept;
 
     std::unique_ptr<RelaxedValue<float>[]> parameterValues;
+    const char* const* parameterNames = nullptr;
+    const float* parameterDefaults = nullptr;
     int numParameters = 0;
     int maxBlockSize = 0;
     float auxValue = 120.0f;

@@ -10,18 +10,18 @@ namespace dsp
 {
 namespace
 {
-    constexpr const char* parameterNames[] = {
+    constexpr const char* names[] = {
         "OnBypass",   "StereoOn",     "CabOnA",       "CabTypeA",     "MicTypeA",    "MicPhaseOnA",
         "MicAngledOnA", "MicAxisA",   "MicDistanceA", "MicPanningA",  "MicVolumeA",  "CabOnB",
         "CabTypeB",   "MicTypeB",     "MicPhaseOnB",  "MicAngledOnB", "MicAxisB",    "MicDistanceB",
         "MicPanningB", "MicVolumeB",  "MicMixAB",     "MicVolumeAB",
     };
-    constexpr float parameterDefaults[] = {
+    constexpr float defaults[] = {
         1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f,
         1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
     };
-    static_assert (sizeof (parameterNames) / sizeof (parameterNames[0]) == NewAmpCabinet::numCabinetParameters);
-    static_assert (sizeof (parameterDefaults) / sizeof (parameterDefaults[0]) == NewAmpCabinet::numCabinetParameters);
+    static_assert (sizeof (names) / sizeof (names[0]) == NewAmpCabinet::numCabinetParameters);
+    static_assert (sizeof (defaults) / sizeof (defaults[0]) == NewAmpCabinet::numCabinetParameters);
 
     constexpr int arrayLength = CabinetIrProvider::numSamplesPerArray;
     constexpr int setLength = CabinetIrProvider::numArraysPerSet * arrayLength;
@@ -55,9 +55,9 @@ NewAmpCabinet::NewAmpCabinet (const CabinetIrProvider& provider)
       irB (zeroedArray (irLength))
 {
     name = "New Amp Cabinet";
-    allocateParameters (numCabinetParameters);
+    allocateParameters (names, defaults);
     for (int i = 0; i < numCabinetParameters; ++i)
-        NewAmpCabinet::setParameter (i, parameterDefaults[i]);
+        NewAmpCabinet::setParameter (i, defaults[i]);
     NewAmpCabinet::clearState();
     NewAmpCabinet::initialise();
     convolver.reset();
@@ -108,55 +108,45 @@ void NewAmpCabinet::setParameter (int index, float value)
     if (! storeParameter (index, value))
         return;
 
-    Microphone& mic = index < 11 ? micA : micB;
+    Microphone& mic = index < cabOnBIndex ? micA : micB;
     switch (index)
     {
-        case 0: isOn = value > 0.0f; break;
-        case 1: setStereo (value > 0.0f); break;
-        case 2:
-        case 11:
+        case onBypassIndex: isOn = value > 0.0f; break;
+        case stereoIndex: setStereo (value > 0.0f); break;
+        case cabOnAIndex:
+        case cabOnBIndex:
             mic.cabOn = value > 0.0f;
             if (! micA.cabOn && ! micB.cabOn)
                 resumeFromSkip.raise();
             break;
-        case 3:
-        case 12: mic.cabType = roundHalfUp (value * 4.0f); break;
-        case 4:
-        case 13: mic.micType = roundHalfUp (value * 6.0f); break;
-        case 5:
-        case 14: mic.phaseOn = value > 0.0f; break;
-        case 6:
-        case 15: mic.angledOn = value > 0.0f; break;
-        case 7:
-        case 16: mic.axis = value; break;
-        case 8:
-        case 17: mic.distance = value; break;
-        case 9:
-        case 18: mic.panning = value; break;
-        case 10:
-        case 19: mic.volume = value; break;
-        case 20: micMixAB = value; break;
-        case 21: micVolumeAB = value; break;
+        case cabTypeAIndex:
+        case cabTypeBIndex: mic.cabType = roundHalfUp (value * 4.0f); break;
+        case micTypeAIndex:
+        case micTypeBIndex: mic.micType = roundHalfUp (value * 6.0f); break;
+        case micPhaseOnAIndex:
+        case micPhaseOnBIndex: mic.phaseOn = value > 0.0f; break;
+        case micAngledOnAIndex:
+        case micAngledOnBIndex: mic.angledOn = value > 0.0f; break;
+        case micAxisAIndex:
+        case micAxisBIndex: mic.axis = value; break;
+        case micDistanceAIndex:
+        case micDistanceBIndex: mic.distance = value; break;
+        case micPanningAIndex:
+        case micPanningBIndex: mic.panning = value; break;
+        case micVolumeAIndex:
+        case micVolumeBIndex: mic.volume = value; break;
+        case micMixABIndex: micMixAB = value; break;
+        case micVolumeABIndex: micVolumeAB = value; break;
         default: break;
     }
 }
 
 void NewAmpCabinet::parameterChanged (int index)
 {
-    if (index == 0)
+    if (index == onBypassIndex)
         fade.requestTransition (isOn);
-    else if (index > 0 && index < numCabinetParameters)
+    else if (index > onBypassIndex && index < numCabinetParameters)
         Worker::request (rebuildJob);
-}
-
-float NewAmpCabinet::getDefaultParameter (int index) const
-{
-    return index >= 0 && index < numCabinetParameters ? parameterDefaults[index] : 0.0f;
-}
-
-const char* NewAmpCabinet::getParameterName (int index) const
-{
-    return index >= 0 && index < numCabinetParameters ? parameterNames[index] : "";
 }
 
 void NewAmpCabinet::allocateScratch (int numSamples, bool reallocate) { fade.allocateScratch (numSamples, reallocate); }

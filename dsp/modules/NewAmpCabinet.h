@@ -34,6 +34,31 @@ namespace dsp
 class NewAmpCabinet final : public ModuleModel
 {
 public:
+    enum ParameterIndex : int
+    {
+        onBypassIndex = 0,
+        stereoIndex = 1,
+        cabOnAIndex = 2,
+        cabTypeAIndex = 3,
+        micTypeAIndex = 4,
+        micPhaseOnAIndex = 5,
+        micAngledOnAIndex = 6,
+        micAxisAIndex = 7,
+        micDistanceAIndex = 8,
+        micPanningAIndex = 9,
+        micVolumeAIndex = 10,
+        cabOnBIndex = 11,
+        cabTypeBIndex = 12,
+        micTypeBIndex = 13,
+        micPhaseOnBIndex = 14,
+        micAngledOnBIndex = 15,
+        micAxisBIndex = 16,
+        micDistanceBIndex = 17,
+        micPanningBIndex = 18,
+        micVolumeBIndex = 19,
+        micMixABIndex = 20,
+        micVolumeABIndex = 21
+    };
     static constexpr int numCabinetParameters = 22;
     static constexpr int irLength = CabinetIrProvider::numSamplesPerArray;
 
@@ -59,8 +84,6 @@ public:
     /** [any thread] */
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
 
     /** [control thread] */
     void allocateScratch (int numSamples, bool reallocate) override;

@@ -76,11 +76,17 @@ void NewAmpIRLoader::LoadJob::run() { loader.loadAndFade(); }
 
 // --- module -------------------------------------------------------------------------------------
 
+namespace
+{
+    constexpr const char* names[] = { "autoResampleOn" };
+    constexpr float defaults[] = { 0.0f };
+} // namespace
+
 NewAmpIRLoader::NewAmpIRLoader()
 {
     name = "IRLoader 3";
-    allocateParameters (1);
-    NewAmpIRLoader::setParameter (0, 0.0f);
+    allocateParameters (names, defaults);
+    NewAmpIRLoader::setParameter (autoResampleIndex, defaults[autoResampleIndex]);
     setIrPath ("");
     NewAmpIRLoader::clearState();
     NewAmpIRLoader::initialise();
@@ -138,19 +144,15 @@ void NewAmpIRLoader::update()
 void NewAmpIRLoader::setParameter (int index, float value)
 {
     storeParameter (index, value);
-    if (index == 0)
+    if (index == autoResampleIndex)
         autoResampleOn = value > 0.0f;
 }
 
 void NewAmpIRLoader::parameterChanged (int index)
 {
-    if (index == 0)
+    if (index == autoResampleIndex)
         requestLoad();
 }
-
-float NewAmpIRLoader::getDefaultParameter (int) const { return 0.0f; }
-
-const char* NewAmpIRLoader::getParameterName (int index) const { return index == 0 ? "autoResampleOn" : ""; }
 
 void NewAmpIRLoader::allocateScratch (int numSamples, bool reallocate) { fade.allocateScratch (numSamples, reallocate); }
 

@@ -43,6 +43,11 @@ namespace dsp
 class NewAmpIRLoader final : public ModuleModel, public TextParameterModel
 {
 public:
+    enum ParameterIndex : int
+    {
+        autoResampleIndex = 0
+    };
+
     static constexpr int lowRateIrLength = 4096;
     static constexpr int highRateIrLength = 8192;
 
@@ -64,8 +69,6 @@ public:
 
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 

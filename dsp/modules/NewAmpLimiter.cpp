@@ -20,13 +20,16 @@ namespace
     constexpr double riseResidual = 0.00990099009900991;
 
     constexpr float releaseSeconds = 0.1f;
+
+    constexpr const char* names[] = { "onBypass" };
+    constexpr float defaults[] = { 0.0f };
 } // namespace
 
 NewAmpLimiter::NewAmpLimiter()
 {
     name = "New Amp Limiter";
-    allocateParameters (1);
-    NewAmpLimiter::setParameter (0, 0.0f);
+    allocateParameters (names, defaults);
+    NewAmpLimiter::setParameter (onBypassIndex, defaults[onBypassIndex]);
     NewAmpLimiter::clearState();
     NewAmpLimiter::initialise();
 }
@@ -91,19 +94,15 @@ void NewAmpLimiter::update() { fade.requestTransition (isOn); }
 void NewAmpLimiter::setParameter (int index, float value)
 {
     storeParameter (index, value);
-    if (index == 0)
+    if (index == onBypassIndex)
         isOn = value > 0.0f;
 }
 
 void NewAmpLimiter::parameterChanged (int index)
 {
-    if (index == 0)
+    if (index == onBypassIndex)
         fade.requestTransition (isOn);
 }
-
-float NewAmpLimiter::getDefaultParameter (int) const { return 0.0f; }
-
-const char* NewAmpLimiter::getParameterName (int index) const { return index == 0 ? "onBypass" : ""; }
 
 void NewAmpLimiter::allocateScratch (int numSamples, bool reallocate)
 {

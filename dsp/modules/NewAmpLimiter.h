@@ -27,6 +27,11 @@ namespace dsp
 class NewAmpLimiter final : public ModuleModel
 {
 public:
+    enum ParameterIndex : int
+    {
+        onBypassIndex = 0
+    };
+
     static constexpr int ringSize = 128; // a power of two above the largest look-ahead (96)
     static constexpr int ringMask = ringSize - 1;
 
@@ -41,8 +46,6 @@ public:
 
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 

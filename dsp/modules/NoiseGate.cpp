@@ -8,8 +8,8 @@ namespace dsp
 {
 namespace
 {
-    constexpr const char* parameterNames[] = { "Bypass", "DualMonoOn", "Threshold", "Attack", "Decay" };
-    constexpr float parameterDefaults[] = { 1.0f, 0.0f, 0.0f, 0.134f, 0.367f };
+    constexpr const char* names[NoiseGate::numGateParameters] = { "Bypass", "DualMonoOn", "Threshold", "Attack", "Decay" };
+    constexpr float defaults[NoiseGate::numGateParameters] = { 1.0f, 0.0f, 0.0f, 0.134f, 0.367f };
 
     // 81^v in double, rounded to float: the audio-taper base of the gate's laws.
     float taperPower (float exponent) noexcept { return (float) std::pow (81.0, (double) exponent); }
@@ -18,9 +18,9 @@ namespace
 NoiseGate::NoiseGate()
 {
     name = "Noise Gate";
-    allocateParameters (numGateParameters);
+    allocateParameters (names, defaults);
     for (int i = 0; i < numGateParameters; ++i)
-        NoiseGate::setParameter (i, parameterDefaults[i]);
+        NoiseGate::setParameter (i, defaults[i]);
     NoiseGate::clearState();
     NoiseGate::initialise();
 }
@@ -66,11 +66,11 @@ void NoiseGate::setParameter (int index, float value)
     storeParameter (index, value);
     switch (index)
     {
-        case 0: isOn = value > 0.0f; break;
-        case 1: dualMono = value > 0.0f; break;
-        case 2: threshold = thresholdForValue (value); break;
-        case 3: attackValue = value; break;
-        case 4: decayValue = value; break;
+        case bypassIndex: isOn = value > 0.0f; break;
+        case dualMonoIndex: dualMono = value > 0.0f; break;
+        case thresholdIndex: threshold = thresholdForValue (value); break;
+        case attackIndex: attackValue = value; break;
+        case decayIndex: decayValue = value; break;
         default: break;
     }
 }
@@ -79,21 +79,11 @@ void NoiseGate::parameterChanged (int index)
 {
     switch (index)
     {
-        case 0: fade.requestTransition (isOn); break;
-        case 3: updateAttackCoefficient(); break;
-        case 4: updateDecayCoefficient(); break;
+        case bypassIndex: fade.requestTransition (isOn); break;
+        case attackIndex: updateAttackCoefficient(); break;
+        case decayIndex: updateDecayCoefficient(); break;
         default: break;
     }
-}
-
-float NoiseGate::getDefaultParameter (int index) const
-{
-    return index >= 0 && index < numGateParameters ? parameterDefaults[index] : 0.0f;
-}
-
-const char* NoiseGate::getParameterName (int index) const
-{
-    return index >= 0 && index < numGateParameters ? parameterNames[index] : "";
 }
 
 void NoiseGate::allocateScratch (int numSamples, bool reallocate)

@@ -17,6 +17,14 @@ namespace dsp
 class NoiseGate final : public ModuleModel
 {
 public:
+    enum ParameterIndex : int
+    {
+        bypassIndex = 0,
+        dualMonoIndex = 1,
+        thresholdIndex = 2,
+        attackIndex = 3,
+        decayIndex = 4
+    };
     static constexpr int numGateParameters = 5;
 
     NoiseGate();
@@ -30,8 +38,6 @@ public:
 
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
 

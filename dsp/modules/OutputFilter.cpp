@@ -8,8 +8,8 @@ namespace dsp
 {
 namespace
 {
-    constexpr const char* parameterNames[] = { "Bypass", "HpFrequency", "LpFrequency" };
-    constexpr float parameterDefaults[] = { 1.0f, 0.0f, 1.0f };
+    constexpr const char* names[OutputFilter::numFilterParameters] = { "Bypass", "HpFrequency", "LpFrequency" };
+    constexpr float defaults[OutputFilter::numFilterParameters] = { 1.0f, 0.0f, 1.0f };
 
     // 81^v in double, rounded to float: the audio taper of the two cut-off knobs.
     float taperPower (float exponent) noexcept { return (float) std::pow (81.0, (double) exponent); }
@@ -18,9 +18,9 @@ namespace
 OutputFilter::OutputFilter()
 {
     name = "Noise Gate";
-    allocateParameters (numFilterParameters);
+    allocateParameters (names, defaults);
     for (int i = 0; i < numFilterParameters; ++i)
-        OutputFilter::setParameter (i, parameterDefaults[i]);
+        OutputFilter::setParameter (i, defaults[i]);
     OutputFilter::clearState();
     OutputFilter::initialise();
 }
@@ -68,9 +68,9 @@ void OutputFilter::setParameter (int index, float value)
     storeParameter (index, value);
     switch (index)
     {
-        case 0: isOn = value > 0.0f; break;
-        case 1: hpFrequency = highpassCutoffForValue (value); break;
-        case 2: lpFrequency = lowpassCutoffForValue (value); break;
+        case bypassIndex: isOn = value > 0.0f; break;
+        case highpassIndex: hpFrequency = highpassCutoffForValue (value); break;
+        case lowpassIndex: lpFrequency = lowpassCutoffForValue (value); break;
         default: break;
     }
 }
@@ -79,21 +79,11 @@ void OutputFilter::parameterChanged (int index)
 {
     switch (index)
     {
-        case 0: fade.requestTransition (isOn); break;
-        case 1: highpassPending.raise(); break;
-        case 2: lowpassPending.raise(); break;
+        case bypassIndex: fade.requestTransition (isOn); break;
+        case highpassIndex: highpassPending.raise(); break;
+        case lowpassIndex: lowpassPending.raise(); break;
         default: break;
     }
-}
-
-float OutputFilter::getDefaultParameter (int index) const
-{
-    return index >= 0 && index < numFilterParameters ? parameterDefaults[index] : 0.0f;
-}
-
-const char* OutputFilter::getParameterName (int index) const
-{
-    return index >= 0 && index < numFilterParameters ? parameterNames[index] : "";
 }
 
 void OutputFilter::allocateScratch (int numSamples, bool reallocate)

@@ -22,6 +22,12 @@ namespace dsp
 class OutputFilter final : public ModuleModel
 {
 public:
+    enum ParameterIndex : int
+    {
+        bypassIndex = 0,
+        highpassIndex = 1,
+        lowpassIndex = 2
+    };
     static constexpr int numFilterParameters = 3;
 
     OutputFilter();
@@ -44,8 +50,6 @@ public:
 
     void setParameter (int index, float value) override;
     void parameterChanged (int index) override;
-    float getDefaultParameter (int index) const override;
-    const char* getParameterName (int index) const override;
     void allocateScratch (int numSamples, bool reallocate) override;
 
     /** [control thread, processing suspended] On switch without a fade and both cut-offs

@@ -26,6 +26,7 @@ VirtualDisplay::VirtualDisplay()
         std::freopen ("/dev/null", "w", stdout);
         std::freopen ("/dev/null", "w", stderr);
         execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                "-noreset", // a reset when the last client leaves would drop the atoms the programs rely on
                 (char*) nullptr);
         _exit (127);
     }

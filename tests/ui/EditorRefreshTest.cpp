@@ -37,6 +37,13 @@ class MicPadRowTest : public EditorFixture, public ::testing::WithParamInterface
 {
 };
 
+/** The handle box as the pad last painted it. */
+juce::Rectangle<int> paintedHandle (MicPadWidget& pad)
+{
+    pad.createComponentSnapshot (pad.getLocalBounds());
+    return pad.getHandleBox();
+}
+
 TEST_P (MicPadRowTest, BothPadsTakeTheirRowAtTheNextTick)
 {
     const auto& r = GetParam();
@@ -45,16 +52,28 @@ TEST_P (MicPadRowTest, BothPadsTakeTheirRowAtTheNextTick)
     hostSets (pi::micAngledOnA, r.angled ? 1.0f : 0.0f);
     hostSetsChoice (pi::micTypeB, r.type - 1);
     hostSets (pi::micAngledOnB, r.angled ? 1.0f : 0.0f);
+    // Handles at the travel area's top-left corner (pad A's axis runs right to left).
+    hostSets (pi::micAxisA, 1.0f);
+    hostSets (pi::micDistanceA, 0.0f);
+    hostSets (pi::micAxisB, 0.0f);
+    hostSets (pi::micDistanceB, 0.0f);
     ed.refresh();
 
     auto& a = ed.widget<MicPadWidget> (entry::micAxisDistancePadA);
-    EXPECT_EQ (a.getBounds(), juce::Rectangle<int> (r.ax, 453, r.aw, 197));
-    EXPECT_EQ (a.getHandleSize(), juce::Point<int> (r.hw, r.hh));
-    EXPECT_EQ (a.getArea(), juce::Rectangle<int> (r.aax, 0, r.aaw, r.aah));
     auto& b = ed.widget<MicPadWidget> (entry::micAxisDistancePadB);
+    EXPECT_EQ (a.getBounds(), juce::Rectangle<int> (r.ax, 453, r.aw, 197));
     EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (r.bx, 453, r.bw, 197));
-    EXPECT_EQ (b.getHandleSize(), juce::Point<int> (r.hw, r.hh));
-    EXPECT_EQ (b.getArea(), juce::Rectangle<int> (r.bax, 0, r.baw, r.bah));
+    EXPECT_EQ (paintedHandle (a), juce::Rectangle<int> (r.aax, 0, r.hw, r.hh));
+    EXPECT_EQ (paintedHandle (b), juce::Rectangle<int> (r.bax, 0, r.hw, r.hh));
+
+    // ... and at its bottom-right corner.
+    hostSets (pi::micAxisA, 0.0f);
+    hostSets (pi::micDistanceA, 1.0f);
+    hostSets (pi::micAxisB, 1.0f);
+    hostSets (pi::micDistanceB, 1.0f);
+    ed.refresh();
+    EXPECT_EQ (paintedHandle (a).getPosition(), juce::Point<int> (r.aax + r.aaw, r.aah));
+    EXPECT_EQ (paintedHandle (b).getPosition(), juce::Point<int> (r.bax + r.baw, r.bah));
 }
 
 INSTANTIATE_TEST_SUITE_P (Microphones, MicPadRowTest, ::testing::ValuesIn (padRows), [] (const auto& row) {
@@ -142,14 +161,33 @@ TEST_F (EditorRefreshTest, ASubFlagWithoutTheMasterFlagWaits)
     EXPECT_FALSE (ed.getWidget (entry::micAxisDistancePadA).isVisible());
 }
 
+/** Pixels that differ between two pictures of one size. */
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 TEST_F (EditorRefreshTest, MeterAndClipLightFollowTheProcessorEveryTick)
 {
     auto& ed = openEditor();
-    auto before = ed.getWidget (entry::outputClipLed).createComponentSnapshot ({ 0, 0, 12, 12 });
-    processor->outputClipLed = 1.0f;
-    ed.refresh();
-    auto after = ed.getWidget (entry::outputClipLed).createComponentSnapshot ({ 0, 0, 12, 12 });
-    EXPECT_NE (before.getPixelAt (6, 6).getARGB(), after.getPixelAt (6, 6).getARGB());
+    processor->widgetsNeedRefresh = false;
+    for (int number : { (int) entry::outputClipLed, (int) entry::inputMeter })
+    {
+        auto& c = ed.getWidget (number);
+        const auto before = c.createComponentSnapshot (c.getLocalBounds());
+        processor->outputClipLed = 1.0f;
+        processor->inputMeterLevel = 1.0f;
+        ed.refresh();
+        EXPECT_GT (differingPixels (before, c.createComponentSnapshot (c.getLocalBounds())), 0) << c.getName();
+        processor->outputClipLed = 0.0f;
+        processor->inputMeterLevel = 0.0f;
+        ed.refresh();
+        EXPECT_EQ (differingPixels (before, c.createComponentSnapshot (c.getLocalBounds())), 0) << c.getName();
+    }
 }
 
 //==================================================================================================

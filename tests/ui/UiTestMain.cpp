@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+// The ui tests run headless: components are rendered with createComponentSnapshot, never shown,
+// but they need JUCE's message manager to exist.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The editor tests run on this thread as the message thread. */
+#include <gtest/gtest.h>
+
 int main (int argc, char** argv)
 {
+    juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

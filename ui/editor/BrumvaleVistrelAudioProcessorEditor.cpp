@@ -106,8 +106,8 @@ void BrumvaleVistrelAudioProcessorEditor::createWidgets()
 void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce::Component& c)
 {
     const int frames = pictureFrames (e.picture);
-    const auto picture = widgetPicture (e.picture, e.bounds.width, e.bounds.height);
-    const auto caption = standInCaption (e.number);
+    const auto picture = widgetPicture (e.picture);
+    const auto caption = controlTitle (e.number);
 
     if (auto* image = dynamic_cast<juce::ImageComponent*> (&c))
     {
@@ -132,7 +132,7 @@ void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce:
     if (auto* sw = dynamic_cast<VerticalSwitchWidget*> (&c))
     {
         sw->setImage (picture, e.parameter == pi::ampType ? 3 : 2);
-        sw->setFrame (choiceIndex (e.parameter));
+        sw->setFrame (choiceIndex (e.parameter), juce::dontSendNotification);
         const int index = e.parameter;
         sw->onDragStart = [this, index] { beginGesture (index); };
         sw->onDragEnd = [this, index] { endGesture (index); };

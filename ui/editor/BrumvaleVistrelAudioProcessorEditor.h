@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/EditorInventory.h"
+#include "ui/LookAndFeel_PravokJ5.h"
 #include "ui/editor/EditorWidgetKit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -127,7 +128,7 @@ private:
     void savePresetTo (const juce::File& file);
     void padMoved (int padEntry, int axisIndex, int distanceIndex);
 
-    juce::LookAndFeel_V4 lookAndFeel;
+    LookAndFeel_PravokJ5 lookAndFeel;
     processor::BrumvaleVistrelAudioProcessor& processor;
     EditorEnvironment environment;
     juce::Image backgroundImage;

@@ -61,8 +61,8 @@ void BrumvaleVistrelAudioProcessorEditor::refreshWidgets()
 
     // Amplifier
     setButton (18, isOn (pi::ampOn));
-    widget<VerticalSwitchWidget> (entry::ampTypeSwitch).setFrame (choiceIndex (pi::ampType));
-    widget<VerticalSwitchWidget> (entry::ampChannelSwitch).setFrame (choiceIndex (pi::ampChannel));
+    widget<VerticalSwitchWidget> (entry::ampTypeSwitch).setFrame (choiceIndex (pi::ampType), juce::dontSendNotification);
+    widget<VerticalSwitchWidget> (entry::ampChannelSwitch).setFrame (choiceIndex (pi::ampChannel), juce::dontSendNotification);
     for (int n = 21, index = pi::ampGain; n <= 27; ++n, ++index)
         setSlider (n, index);
 
@@ -149,7 +149,7 @@ void BrumvaleVistrelAudioProcessorEditor::showChannelSide (bool sideB)
 {
     widget<juce::Button> (entry::presetABButton).setButtonText (sideB ? "B" : "A");
     auto& copy = widget<KickButtonWidget> (entry::presetCopyButton);
-    copy.setImage (widgetPicture (sideB ? Picture::CopyBToA : Picture::CopyAToB, 47, 20));
+    copy.setImage (widgetPicture (sideB ? Picture::CopyBToA : Picture::CopyAToB));
     copy.setButtonText (sideB ? "B>A" : "A>B");
 }
 
@@ -174,7 +174,7 @@ void BrumvaleVistrelAudioProcessorEditor::updateMicPad (int micTypeId, bool angl
         return;
     auto& pad = widget<MicPadWidget> (sideA ? entry::micAxisDistancePadA : entry::micAxisDistancePadB);
     pad.setBounds (geometry->x, padTop, geometry->width, padHeight);
-    pad.setImage (widgetPicture (Picture::MicPictures, geometry->width, padHeight), pictureFrames (Picture::MicPictures));
+    pad.setImage (microphonePicture (sideA, micTypeId, angled), pictureFrames (Picture::MicPictures));
     pad.setHandleSize (geometry->handleWidth, geometry->handleHeight);
     pad.setArea (geometry->areaX, 0, geometry->areaWidth, geometry->areaHeight);
     pad.repaint();

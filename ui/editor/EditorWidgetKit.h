@@ -3,7 +3,15 @@
 #include "ui/editor/EditorInventory.h"
 #include "ui/editor/StandInMenus.h"
 #include "ui/editor/StandInOverlays.h"
-#include "ui/editor/StandInWidgets.h"
+#include "ui/widgets/Pravok2StateButton.h"
+#include "ui/widgets/Pravok2StateKickButton.h"
+#include "ui/widgets/PravokComboBox.h"
+#include "ui/widgets/PravokHorizontalSlider.h"
+#include "ui/widgets/PravokImage.h"
+#include "ui/widgets/PravokKnob.h"
+#include "ui/widgets/PravokKnobVariants.h"
+#include "ui/widgets/PravokMicSliderJ5.h"
+#include "ui/widgets/PravokVerticalSwitchJ5.h"
 
 #include <memory>
 
@@ -12,14 +20,14 @@ namespace ui
 /*  The classes the editor builds its inventory from. The editor binds them through their
     framework bases (juce::Slider, juce::Button, juce::ComboBox, juce::Label) and through the
     few operations named here, so the kit can be exchanged in this one place. */
-using KnobWidget = standin::Knob;
-using StateButtonWidget = standin::StateButton;
-using KickButtonWidget = standin::KickButton;
-using VerticalSwitchWidget = standin::VerticalSwitch;
-using HorizontalSliderWidget = standin::HorizontalSlider;
-using IndicatorWidget = standin::Indicator;
-using MicPadWidget = standin::MicPad;
-using ComboBoxWidget = juce::ComboBox;
+using KnobWidget = PravokKnob;
+using StateButtonWidget = Pravok2StateButton;
+using KickButtonWidget = Pravok2StateKickButton;
+using VerticalSwitchWidget = PravokVerticalSwitchJ5;
+using HorizontalSliderWidget = PravokHorizontalSlider;
+using IndicatorWidget = PravokImage;
+using MicPadWidget = PravokMicSliderJ5;
+using ComboBoxWidget = PravokComboBox;
 using PresetMenuWidget = standin::PresetMenuLabel;
 using IrMenuWidget = standin::IrMenuLabel;
 using AlertWidget = standin::AlertOverlay;
@@ -33,13 +41,16 @@ std::unique_ptr<juce::Component> createWidget (const WidgetEntry& entry);
 /** Whether the component is of the class the entry names. */
 bool isOfClass (const juce::Component& component, WidgetClass widgetClass);
 
-/** The picture of the kit for a picture kind, at the size the entry gives; empty when the kit
-    draws the control itself. */
-juce::Image widgetPicture (Picture picture, int width, int height);
+/** The embedded picture of a picture kind (decoded on first use); empty for None and for the
+    microphone pictures, which `microphonePicture` picks. */
+juce::Image widgetPicture (Picture picture);
+
+/** The microphone strip of a side, a microphone type id (1..7) and an angle. */
+juce::Image microphonePicture (bool sideA, int micTypeId, bool angled);
 
 /** The editor's background, 650 x 650. */
 juce::Image backgroundPicture();
 
-/** The caption a control without picture shows; "" for none. */
-juce::String standInCaption (int entryNumber);
+/** A short accessible title of a control drawn from a picture; "" for none. */
+juce::String controlTitle (int entryNumber);
 } // namespace ui

@@ -47,14 +47,14 @@ TEST_F (EditorActionsTest, UserManualOpensTheFileOrSaysWhereItIsMissing)
     ed.optionMenuItemChosen (Editor::userManualItem);
     auto& alert = ed.widget<AlertWidget> (entry::alert);
     EXPECT_TRUE (alert.isVisible());
-    EXPECT_EQ (alert.getMessage(), "User manual on: \"" + environment().manualFile.getFullPathName() + "\" is not available.");
+    EXPECT_EQ (alert.getMessage(), "User manual on: \"" + environment().manualFile().getFullPathName() + "\" is not available.");
     EXPECT_EQ (alert.getIconKind(), 4);
     EXPECT_TRUE (launched.isEmpty());
 
-    ASSERT_TRUE (environment().manualFile.create().wasOk());
+    ASSERT_TRUE (environment().manualFile().create().wasOk());
     ed.optionMenuItemChosen (Editor::userManualItem);
     ASSERT_EQ (launched.size(), 1);
-    EXPECT_EQ (juce::URL (launched[0]).getLocalFile(), environment().manualFile);
+    EXPECT_EQ (juce::URL (launched[0]).getLocalFile(), environment().manualFile());
 }
 
 TEST_F (EditorActionsTest, WebSiteAndPresetFolderGoToTheLauncher)
@@ -65,8 +65,8 @@ TEST_F (EditorActionsTest, WebSiteAndPresetFolderGoToTheLauncher)
     ed.optionMenuItemChosen (0); // dismissed
     ASSERT_EQ (launched.size(), 2);
     EXPECT_TRUE (launched[0].startsWith ("https://"));
-    EXPECT_EQ (juce::URL (launched[1]).getLocalFile(), environment().presetRoot);
-    EXPECT_TRUE (environment().presetRoot.isDirectory());
+    EXPECT_EQ (juce::URL (launched[1]).getLocalFile(), environment().presetRoot());
+    EXPECT_TRUE (environment().presetRoot().isDirectory());
 }
 
 TEST_F (EditorActionsTest, AboutScreenNamesTheRealBuild)

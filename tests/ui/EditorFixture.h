@@ -77,9 +77,7 @@ public:
     EditorEnvironment environment()
     {
         EditorEnvironment env;
-        env.presetRoot = root.getChildFile ("Documents/Pravok/Presets/BrumvaleVistrel");
-        env.manualFile = root.getChildFile ("common/Pravok/User Manuals/BrumvaleVistrel Manual.pdf");
-        env.documents = root.getChildFile ("Documents");
+        env.locations = { root.getChildFile ("Documents"), root.getChildFile ("common") };
         env.launch = [this] (const juce::URL& url) {
             launched.add (url.toString (false));
             return true;

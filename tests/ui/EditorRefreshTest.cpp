@@ -197,7 +197,7 @@ protected:
     /** A preset file holding the current setting, selected as the slot's preset. */
     void writeCurrentSettingAsPreset()
     {
-        auto folder = environment().presetRoot;
+        auto folder = environment().presetRoot();
         folder.createDirectory();
         const auto xml = processor::createPatchXml (processor->getState(), true);
         ASSERT_TRUE (xml.writeTo (folder.getChildFile ("Clean.pvsp")));

@@ -3,6 +3,9 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "ui/editor/MicPadGeometry.h"
 #include "ui/editor/ProductSettings.h"
+#include "ui/settings/ExternalOpener.h"
+#include "ui/settings/FactoryPresets.h"
+#include "ui/settings/SettingsFile.h"
 
 namespace ui
 {
@@ -10,11 +13,7 @@ namespace pi = processor::param;
 
 EditorEnvironment EditorEnvironment::standard()
 {
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    const auto common = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
-    return { documents.getChildFile ("Pravok/Presets/BrumvaleVistrel"),
-             common.getChildFile ("Pravok/User Manuals").getChildFile (ProductSettings::manualFileName), documents,
-             [] (const juce::URL& url) { return url.launchInDefaultBrowser(); } };
+    return { Locations::system(), [] (const juce::URL& url) { return ExternalOpener::system().openUrl (url); } };
 }
 
 BrumvaleVistrelAudioProcessorEditor::BrumvaleVistrelAudioProcessorEditor (processor::BrumvaleVistrelAudioProcessor& p)
@@ -29,6 +28,10 @@ BrumvaleVistrelAudioProcessorEditor::BrumvaleVistrelAudioProcessorEditor (proces
     // The editor's own look-and-feel, on itself only: two editors in one host process never
     // share a mutable default.
     setLookAndFeel (&lookAndFeel);
+
+    v100Copied = settings::readV100Copied (environment.locations.settingsFile());
+    v100Copied = factory::installFactoryPresets (environment.locations, v100Copied).v100Copied;
+
     backgroundImage = backgroundPicture();
 
     createWidgets();
@@ -53,6 +56,7 @@ BrumvaleVistrelAudioProcessorEditor::BrumvaleVistrelAudioProcessorEditor (proces
 
 BrumvaleVistrelAudioProcessorEditor::~BrumvaleVistrelAudioProcessorEditor()
 {
+    settings::writeV100Copied (environment.locations.settingsFile(), v100Copied);
     stopTimer();
     for (int i = 0; i < pi::limiterOn + 1; ++i)
         if (dragGestureOpen[(std::size_t) i])
@@ -183,7 +187,7 @@ void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce:
     }
     if (auto* presets = dynamic_cast<PresetMenuWidget*> (&c))
     {
-        presets->setRootFolder (environment.presetRoot);
+        presets->setRootFolder (environment.presetRoot());
         presets->setWildcard ("*.pvsp");
         presets->setCurrentFile (processor.getCurrentPresetPath());
         presets->setFont (juce::Font (13.0f));
@@ -282,7 +286,7 @@ void BrumvaleVistrelAudioProcessorEditor::attachAction (const WidgetEntry& e, ju
 void BrumvaleVistrelAudioProcessorEditor::createOverlays()
 {
     auto savePresets = std::make_unique<BrowserWidget> (inventoryEntry (entry::savePresetBrowser).name, "Save",
-                                                        environment.presetRoot, "*.pvsp", true);
+                                                        environment.presetRoot(), "*.pvsp", true);
     savePresets->onChosen = [this] (const juce::File& f) { savePresetTo (f.withFileExtension ("pvsp")); };
     widgets[entry::savePresetBrowser - 1] = std::move (savePresets);
 
@@ -290,7 +294,7 @@ void BrumvaleVistrelAudioProcessorEditor::createOverlays()
     widgets[entry::overwritePresetComponent - 1] = std::move (overwrite);
 
     auto irs = std::make_unique<BrowserWidget> (inventoryEntry (entry::irBrowser).name, "Load IR",
-                                                environment.documents, "*.wav", false);
+                                                environment.documents(), "*.wav", false);
     irs->onChosen = [this] (const juce::File& f) {
         widget<IrMenuWidget> (entry::irMenu).setIrFile (f.getFullPathName());
         tryImpulseResponse();

@@ -3,6 +3,7 @@
 #include "ui/editor/EditorInventory.h"
 #include "ui/LookAndFeel_PravokJ5.h"
 #include "ui/editor/EditorWidgetKit.h"
+#include "ui/settings/Locations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,11 +21,13 @@ namespace ui
 /** The folders and the launcher the editor uses; tests replace them. */
 struct EditorEnvironment
 {
-    juce::File presetRoot;   // <Documents>/Pravok/Presets/BrumvaleVistrel
-    juce::File manualFile;   // <common application data>/Pravok/User Manuals/BrumvaleVistrel Manual.pdf
-    juce::File documents;    // where the impulse-response browser starts
+    Locations locations;
     /** Opens a folder, the manual or the web site with the system's default handler. */
     std::function<bool (const juce::URL&)> launch;
+
+    juce::File presetRoot() const { return locations.userPresetFolder(); }
+    juce::File manualFile() const { return locations.userManual(); }
+    juce::File documents() const { return locations.userDocuments; }
 
     static EditorEnvironment standard();
 };
@@ -131,6 +134,7 @@ private:
     LookAndFeel_PravokJ5 lookAndFeel;
     processor::BrumvaleVistrelAudioProcessor& processor;
     EditorEnvironment environment;
+    bool v100Copied = false;
     juce::Image backgroundImage;
     bool presetRecheckPending = false;
     int presetRecheckCount = 0;

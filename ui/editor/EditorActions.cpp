@@ -50,7 +50,7 @@ void BrumvaleVistrelAudioProcessorEditor::showOptionMenu()
 
 void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
 {
-    const auto& root = environment.presetRoot;
+    const auto root = environment.presetRoot();
     switch (result)
     {
         case savePresetItem:
@@ -86,10 +86,10 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
             return;
         }
         case userManualItem:
-            if (environment.manualFile.existsAsFile())
-                environment.launch (juce::URL (environment.manualFile));
+            if (environment.manualFile().existsAsFile())
+                environment.launch (juce::URL (environment.manualFile()));
             else
-                showAlert ("User manual on: \"" + environment.manualFile.getFullPathName() + "\" is not available.", 1, 4);
+                showAlert ("User manual on: \"" + environment.manualFile().getFullPathName() + "\" is not available.", 1, 4);
             return;
         case websiteItem: environment.launch (juce::URL (ProductSettings::webSiteUrl)); return;
         default: return;
@@ -98,19 +98,13 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
 
 void BrumvaleVistrelAudioProcessorEditor::savePresetTo (const juce::File& file)
 {
-    const auto root = environment.presetRoot;
-    if (! file.isAChildOf (root))
+    auto& presets = widget<PresetMenuWidget> (entry::presetMenu);
+    if (! presets.savePreset (&processor, file))
     {
-        showAlert ("Presets are saved in the preset folder:\n\"" + root.getFullPathName() + "\"", 1, 1);
+        showAlert (PresetMenuWidget::saveFailedMessage (file), 1, 4);
         return;
     }
-    const auto xml = processor::createPatchXml (processor.getState(), true);
-    if (! file.getParentDirectory().createDirectory() || ! xml.writeTo (file))
-    {
-        showAlert ("The preset could not be written to:\n\"" + file.getFullPathName() + "\"", 1, 4);
-        return;
-    }
-    processor.setCurrentPresetPath (processor::makeStoredPath (root, file));
+    processor.setCurrentPresetPath (processor::makeStoredPath (environment.presetRoot(), file));
     raisePresetFlags();
 }
 
@@ -135,13 +129,11 @@ void BrumvaleVistrelAudioProcessorEditor::loadPresetFromMenu()
 void BrumvaleVistrelAudioProcessorEditor::loadCurrentPresetAfterStep()
 {
     auto& presets = widget<PresetMenuWidget> (entry::presetMenu);
-    const auto path = presets.getCurrentFile();
-    if (path.isEmpty())
+    if (presets.getCurrentFile().isEmpty())
         return;
     // The slot takes the new path only when the file was applied; a failed load leaves it.
-    const int result = presets.loadPreset (processor, path);
-    if (result == processor::presetLoaded || result == processor::newerPresetLoaded)
-        processor.setCurrentPresetPath (path);
+    const int result = presets.loadCurrentSelection (processor);
+    const auto path = processor.getCurrentPresetPath();
     if (result == processor::newerPresetLoaded)
         showAlert ("\"" + path + "\"\nwas made using a newer version of " + ProductSettings::productName
                        + ".\nTo use this preset correctly, please install the newest version from: "

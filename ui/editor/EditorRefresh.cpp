@@ -28,7 +28,7 @@ void BrumvaleVistrelAudioProcessorEditor::timerCallback()
         {
             auto& presets = widget<PresetMenuWidget> (entry::presetMenu);
             presets.setCurrentFile (processor.getCurrentPresetPath());
-            presets.checkModified (processor);
+            presets.checkModified (&processor);
             ++presetRecheckCount;
         }
         else
@@ -135,7 +135,7 @@ void BrumvaleVistrelAudioProcessorEditor::refreshWidgets()
     if (processor.presetChanged.exchange (false))
     {
         presets.setCurrentFile (processor.getCurrentPresetPath());
-        presets.checkModified (processor);
+        presets.checkModified (&processor);
         presetRecheckPending = true;
         presetRecheckCount = 0;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ui/editor/EditorInventory.h"
-#include "ui/editor/StandInMenus.h"
+#include "ui/menus/PravokIrMenu.h"
+#include "ui/menus/PravokPresetMenu.h"
 #include "ui/editor/StandInOverlays.h"
 #include "ui/widgets/Pravok2StateButton.h"
 #include "ui/widgets/Pravok2StateKickButton.h"
@@ -28,8 +29,8 @@ using HorizontalSliderWidget = PravokHorizontalSlider;
 using IndicatorWidget = PravokImage;
 using MicPadWidget = PravokMicSliderJ5;
 using ComboBoxWidget = PravokComboBox;
-using PresetMenuWidget = standin::PresetMenuLabel;
-using IrMenuWidget = standin::IrMenuLabel;
+using PresetMenuWidget = PravokPresetMenu;
+using IrMenuWidget = PravokIrMenu;
 using AlertWidget = standin::AlertOverlay;
 using AboutWidget = standin::AboutOverlay;
 using BrowserWidget = standin::BrowserOverlay;

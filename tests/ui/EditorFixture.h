@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace ui::test
@@ -57,7 +58,12 @@ class EditorFixture : public ::testing::Test
 public:
     void SetUp() override
     {
-        root = juce::File::createTempFile ("bv-editor");
+        // Test processes start together under ctest -j: the process id keeps their folders apart
+        // (createTempFile's random name is seeded from the clock).
+        static int counter = 0;
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("bv-editor-" + juce::String ((int) getpid()) + "-" + juce::String (++counter));
+        root.deleteRecursively();
         root.createDirectory();
         processor = std::make_unique<processor::BrumvaleVistrelAudioProcessor>();
         processor->setPlayConfigDetails (2, 2, 48000.0, 512);

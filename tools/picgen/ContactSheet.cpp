@@ -8,7 +8,7 @@ namespace
     constexpr int margin = 8;
     constexpr int gap = 3;
     constexpr int labelHeight = 16;
-    constexpr int largeFrameWidth = 200; // frames wider than this are shown at half size
+    constexpr int largeFrameWidth = 200; // strips of frames wider than this are shown at half size
 
     struct Placement
     {
@@ -19,20 +19,26 @@ namespace
 
 juce::Image makeContactSheet (const std::vector<juce::Image>& pictures, const PaintKit& kit)
 {
+    return makeContactSheet (pictures, kit, 0, (int) pictures.size() - 1, 1, 1);
+}
+
+juce::Image makeContactSheet (const std::vector<juce::Image>& pictures, const PaintKit& kit, int first, int last, int frameStep,
+                              int zoom)
+{
     using namespace ui::pictures;
     std::vector<Placement> placements;
     std::vector<std::pair<int, int>> labels; // picture, y
     int y = margin;
-    for (int i = 0; i < (int) pictures.size(); ++i)
+    for (int i = first; i <= last; ++i)
     {
         const auto& s = manifest()[(std::size_t) i];
         const int fw = s.width, fh = s.frameHeight();
-        const int scale = fw > largeFrameWidth ? 2 : 1;
-        const int w = fw / scale, h = fh / scale;
+        const int scale = fw > largeFrameWidth && s.frames > 1 ? 2 : 1;
+        const int w = fw * zoom / scale, h = fh * zoom / scale;
         labels.emplace_back (i, y);
         y += labelHeight;
         int x = margin;
-        for (int k = 0; k < s.frames; ++k)
+        for (int k = 0; k < s.frames; k += (s.frames > 2 ? frameStep : 1))
         {
             if (x + w > sheetWidth - margin && x > margin)
             {

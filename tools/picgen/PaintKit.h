@@ -30,4 +30,11 @@ juce::Image paintDialogPicture (ui::pictures::Picture picture, const PaintKit& k
 
 /** One sheet with every frame of every picture laid out in rows, for review. */
 juce::Image makeContactSheet (const std::vector<juce::Image>& pictures, const PaintKit& kit);
+
+/** A part of the sheet: pictures first..last, every frameStep-th frame of the longer strips,
+    magnified zoom times. */
+juce::Image makeContactSheet (const std::vector<juce::Image>& pictures, const PaintKit& kit, int first, int last, int frameStep,
+                              int zoom);
+/** The background with a few pictures at the editor's positions, for review. */
+juce::Image makeEditorMockup (const std::vector<juce::Image>& pictures);
 } // namespace picgen

@@ -1,6 +1,7 @@
 // picgen: draws every picture of ui/pictures/PictureManifest into one embedded file (PNG per
 // picture, see ui/pictures/PictureBlob.h) and a contact sheet for review.
-//   picgen <font-folder> <pictures.bin> <contact-sheet.png>
+//   picgen <font-folder> <pictures.bin> <contact-sheet.png> [<review-folder>]
+// With a review folder it also writes the sheet in smaller pages there.
 #include "tools/picgen/PaintKit.h"
 #include "ui/pictures/PictureBlob.h"
 
@@ -32,9 +33,9 @@ bool writePng (const juce::Image& image, juce::MemoryOutputStream& out)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
     {
-        std::fprintf (stderr, "usage: picgen <font-folder> <pictures.bin> <contact-sheet.png>\n");
+        std::fprintf (stderr, "usage: picgen <font-folder> <pictures.bin> <contact-sheet.png> [<review-folder>]\n");
         return 2;
     }
     const juce::File fontFolder (juce::String::fromUTF8 (argv[1]));
@@ -96,6 +97,29 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "picgen: cannot write %s\n", argv[3]);
         return 1;
+    }
+    if (argc == 5)
+    {
+        const juce::File folder (juce::String::fromUTF8 (argv[4]));
+        folder.createDirectory();
+        const int pages[][4] = { { 0, 0, 1, 1 },
+                                 { index (Picture::topBar), index (Picture::bottomBar), 1, 1 },
+                                 { index (Picture::smallKnob), index (Picture::ampChannelSwitch), 5, 3 },
+                                 { index (Picture::gainKnob), index (Picture::sagKnob), 10, 3 },
+                                 { index (Picture::cabinetPanelPicture), index (Picture::clipLed), 1, 3 },
+                                 { index (Picture::firstMicrophone), index (Picture::firstMicrophone) + 13, 8, 1 },
+                                 { index (Picture::firstMicrophone) + 14, index (Picture::lastMicrophone), 8, 1 },
+                                 { index (Picture::captionOk), numPictures - 1, 1, 1 } };
+        juce::MemoryOutputStream mock;
+        writePng (picgen::makeEditorMockup (pictures), mock);
+        folder.getChildFile ("editor.png").replaceWithData (mock.getData(), mock.getDataSize());
+        int page = 0;
+        for (const auto& p : pages)
+        {
+            juce::MemoryOutputStream png;
+            writePng (picgen::makeContactSheet (pictures, kit, p[0], p[1], p[2], p[3]), png);
+            folder.getChildFile ("page" + juce::String (++page) + ".png").replaceWithData (png.getData(), png.getDataSize());
+        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <random>
 #include <thread>
@@ -15,7 +16,14 @@ namespace vst3_test
 {
 namespace
 {
-    bool haveDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+    /** Only a display the test was given: JUCE falls back to ":0.0" when DISPLAY is unset, which
+        on a shared machine is somebody else's X server. */
+    bool haveDisplay()
+    {
+        const char* display = std::getenv ("DISPLAY");
+        return display != nullptr && *display != 0
+               && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
 
     /** Xvfb runs without a window manager, so some window-manager atoms are missing and X reports
         errors that JUCE's own handler ignores. The plug-in's copy of JUCE restores the handler it

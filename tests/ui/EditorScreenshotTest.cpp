@@ -9,6 +9,7 @@ struct ScreenshotCase
 {
     const char* name;
     std::function<void (EditorFixture&)> setUp;
+    std::function<void (BrumvaleVistrelAudioProcessorEditor&)> afterOpening = [] (auto&) {};
 };
 
 class EditorScreenshotTest : public EditorFixture, public ::testing::WithParamInterface<ScreenshotCase>
@@ -19,6 +20,7 @@ TEST_P (EditorScreenshotTest, WritesTheEditorAsShown)
 {
     GetParam().setUp (*this);
     auto& ed = openEditor();
+    GetParam().afterOpening (ed);
     ed.refresh();
     const auto shot = ed.createComponentSnapshot (ed.getLocalBounds());
     const juce::File folder (BV_SCREENSHOT_DIR);
@@ -49,7 +51,9 @@ const ScreenshotCase screenshotCases[] = {
     { "amplifier-type-A", [] (EditorFixture& f) { f.hostSetsChoice (pi::ampType, 0); f.hostSetsChoice (pi::ampChannel, 0); } },
     { "amplifier-type-B", [] (EditorFixture& f) { f.hostSetsChoice (pi::ampType, 1); } },
     { "amplifier-type-C", [] (EditorFixture& f) { f.hostSetsChoice (pi::ampType, 2); } },
-    { "about-screen", [] (EditorFixture&) {} },
+    { "about-screen", [] (EditorFixture&) {}, [] (BrumvaleVistrelAudioProcessorEditor& ed) { ed.showAboutScreen(); } },
+    { "alert", [] (EditorFixture&) {},
+      [] (BrumvaleVistrelAudioProcessorEditor& ed) { ed.optionMenuItemChosen (BrumvaleVistrelAudioProcessorEditor::userManualItem); } },
 };
 
 INSTANTIATE_TEST_SUITE_P (States, EditorScreenshotTest, ::testing::ValuesIn (screenshotCases), [] (const auto& row) {

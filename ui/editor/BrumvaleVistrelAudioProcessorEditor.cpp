@@ -285,24 +285,21 @@ void BrumvaleVistrelAudioProcessorEditor::attachAction (const WidgetEntry& e, ju
 
 void BrumvaleVistrelAudioProcessorEditor::createOverlays()
 {
-    auto savePresets = std::make_unique<BrowserWidget> (inventoryEntry (entry::savePresetBrowser).name, "Save",
-                                                        environment.presetRoot(), "*.pvsp", true);
-    savePresets->onChosen = [this] (const juce::File& f) { savePresetTo (f.withFileExtension ("pvsp")); };
-    widgets[entry::savePresetBrowser - 1] = std::move (savePresets);
-
-    auto overwrite = std::make_unique<AlertWidget> (inventoryEntry (entry::overwritePresetComponent).name);
-    widgets[entry::overwritePresetComponent - 1] = std::move (overwrite);
-
-    auto irs = std::make_unique<BrowserWidget> (inventoryEntry (entry::irBrowser).name, "Load IR",
-                                                environment.documents(), "*.wav", false);
-    irs->onChosen = [this] (const juce::File& f) {
-        widget<IrMenuWidget> (entry::irMenu).setIrFile (f.getFullPathName());
-        tryImpulseResponse();
-    };
-    widgets[entry::irBrowser - 1] = std::move (irs);
-
-    widgets[entry::alert - 1] = std::make_unique<AlertWidget> (inventoryEntry (entry::alert).name);
-    widgets[entry::aboutContainer - 1] = std::make_unique<AboutWidget> (inventoryEntry (entry::aboutContainer).name);
+    auto* presets = &widget<PresetMenuWidget> (entry::presetMenu);
+    auto* irs = &widget<IrMenuWidget> (entry::irMenu);
+    // Save mode with the overwrite warning; SAVE AS title, SAVE, CANCEL and NEW FOLDER captions.
+    widgets[entry::savePresetBrowser - 1] = std::make_unique<PresetBrowserWidget> (
+        inventoryEntry (entry::savePresetBrowser).name, "Save", environment.presetRoot(), "*.pvsp", 5, 1, 5, 3, 8,
+        &processor, presets);
+    widgets[entry::overwritePresetComponent - 1] =
+        std::make_unique<OverwriteWidget> (inventoryEntry (entry::overwritePresetComponent).name, &processor, presets);
+    // Open a file; LOAD title, LOAD, CANCEL and NEW FOLDER captions.
+    auto irBrowser = std::make_unique<IrBrowserWidget> (inventoryEntry (entry::irBrowser).name, "Load IR",
+                                                        environment.documents(), "*.wav", 1, 2, 6, 3, 8, &processor, irs);
+    irBrowser->setDocumentsFolder (environment.documents());
+    widgets[entry::irBrowser - 1] = std::move (irBrowser);
+    widgets[entry::alert - 1] = createWidget (inventoryEntry (entry::alert));
+    widgets[entry::aboutContainer - 1] = createWidget (inventoryEntry (entry::aboutContainer));
 
     for (int n = entry::savePresetBrowser; n <= entry::aboutContainer; ++n)
         addChildComponent (getWidget (n));

@@ -128,7 +128,6 @@ private:
     void tryImpulseResponse();
     void showAlert (const juce::String& text, int buttons, int iconKind);
     void raisePresetFlags();
-    void savePresetTo (const juce::File& file);
     void padMoved (int padEntry, int axisIndex, int distanceIndex);
 
     LookAndFeel_PravokJ5 lookAndFeel;

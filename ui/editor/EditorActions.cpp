@@ -2,10 +2,8 @@
 #include "ui/editor/BrumvaleVistrelAudioProcessorEditor.h"
 
 #include "dsp/io/PathLimit.h"
-#include "dsp/io/WavFileReader.h"
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "processor/PatchXmlReader.h"
-#include "processor/PatchXmlWriter.h"
 #include "processor/StoredPath.h"
 #include "ui/editor/ProductSettings.h"
 
@@ -58,11 +56,8 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
             const auto file = processor::resolveStoredPath (root, processor.getCurrentPresetPath());
             if (file.existsAsFile())
             {
-                auto& question = widget<AlertWidget> (entry::overwritePresetComponent);
-                question.setMessage ("Are you sure you want to overwrite this preset?\n\n\""
-                                     + file.getRelativePathFrom (root) + "\"");
-                question.onOk = [this, file] { savePresetTo (file); };
-                question.showAlert (2, 1);
+                // OK writes the setting there and records the path (the question's own work).
+                widget<OverwriteWidget> (entry::overwritePresetComponent).askAbout (file, root);
                 return;
             }
             [[fallthrough]];
@@ -70,7 +65,7 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
         case savePresetAsItem:
             if (! root.isDirectory())
                 root.createDirectory();
-            widget<BrowserWidget> (entry::savePresetBrowser).showBrowser();
+            widget<PresetBrowserWidget> (entry::savePresetBrowser).showBrowser();
             return;
         case goToPresetFolderItem:
             if (! root.isDirectory())
@@ -94,18 +89,6 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
         case websiteItem: environment.launch (juce::URL (ProductSettings::webSiteUrl)); return;
         default: return;
     }
-}
-
-void BrumvaleVistrelAudioProcessorEditor::savePresetTo (const juce::File& file)
-{
-    auto& presets = widget<PresetMenuWidget> (entry::presetMenu);
-    if (! presets.savePreset (&processor, file))
-    {
-        showAlert (PresetMenuWidget::saveFailedMessage (file), 1, 4);
-        return;
-    }
-    processor.setCurrentPresetPath (processor::makeStoredPath (environment.presetRoot(), file));
-    raisePresetFlags();
 }
 
 //==================================================================================================
@@ -248,8 +231,7 @@ void BrumvaleVistrelAudioProcessorEditor::tryImpulseResponse()
         showAlert ("The Impulse Response file path is too long, it cannot be loaded.", 1, 1);
         return;
     }
-    dsp::WavFileReader reader;
-    if (path.isNotEmpty() && reader.validate (juce::File (path)))
+    if (path.isNotEmpty() && widget<IrBrowserWidget> (entry::irBrowser).tryLoadIr (path))
     {
         processor.setTextParameter (0, path);
         skipIrUpdate = true; // the menu shows the file already
@@ -291,7 +273,9 @@ void BrumvaleVistrelAudioProcessorEditor::unloadImpulseResponse()
 
 void BrumvaleVistrelAudioProcessorEditor::showIrBrowser()
 {
-    widget<BrowserWidget> (entry::irBrowser).showBrowser();
+    auto& browser = widget<IrBrowserWidget> (entry::irBrowser);
+    browser.setSkipUpdateMark (&skipIrUpdate); // set after the browser has loaded a file and shown it in the menu
+    browser.showBrowser();
 }
 
 void BrumvaleVistrelAudioProcessorEditor::showAboutScreen()

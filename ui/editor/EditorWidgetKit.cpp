@@ -24,9 +24,10 @@ std::unique_ptr<juce::Component> createWidget (const WidgetEntry& e)
         case WidgetClass::PresetMenu: return std::make_unique<PresetMenuWidget> (name);
         case WidgetClass::IrMenu: return std::make_unique<IrMenuWidget> (name);
         case WidgetClass::MicPad: return std::make_unique<MicPadWidget> (name);
-        case WidgetClass::OverwriteQuestion:
-        case WidgetClass::Alert: return std::make_unique<AlertWidget> (name);
+        // warning icon, OK and CANCEL captions
+        case WidgetClass::Alert: return std::make_unique<AlertWidget> (name, 1, 1, 3);
         case WidgetClass::AboutScreen: return std::make_unique<AboutWidget> (name);
+        case WidgetClass::OverwriteQuestion:
         case WidgetClass::PresetBrowser:
         case WidgetClass::IrBrowser: break;
     }
@@ -52,11 +53,11 @@ bool isOfClass (const juce::Component& c, WidgetClass widgetClass)
         case WidgetClass::PresetMenu: return dynamic_cast<const PresetMenuWidget*> (&c) != nullptr;
         case WidgetClass::IrMenu: return dynamic_cast<const IrMenuWidget*> (&c) != nullptr;
         case WidgetClass::MicPad: return dynamic_cast<const MicPadWidget*> (&c) != nullptr;
-        case WidgetClass::OverwriteQuestion:
-        case WidgetClass::Alert: return dynamic_cast<const AlertWidget*> (&c) != nullptr;
+        case WidgetClass::OverwriteQuestion: return dynamic_cast<const OverwriteWidget*> (&c) != nullptr;
+        case WidgetClass::Alert: return typeid (c) == typeid (AlertWidget);
         case WidgetClass::AboutScreen: return dynamic_cast<const AboutWidget*> (&c) != nullptr;
-        case WidgetClass::PresetBrowser:
-        case WidgetClass::IrBrowser: return dynamic_cast<const BrowserWidget*> (&c) != nullptr;
+        case WidgetClass::PresetBrowser: return dynamic_cast<const PresetBrowserWidget*> (&c) != nullptr;
+        case WidgetClass::IrBrowser: return dynamic_cast<const IrBrowserWidget*> (&c) != nullptr;
     }
     return false;
 }

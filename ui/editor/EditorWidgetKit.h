@@ -3,7 +3,11 @@
 #include "ui/editor/EditorInventory.h"
 #include "ui/menus/PravokIrMenu.h"
 #include "ui/menus/PravokPresetMenu.h"
-#include "ui/editor/StandInOverlays.h"
+#include "ui/overlays/PravokAlertComponent.h"
+#include "ui/overlays/PravokSplashScreen.h"
+#include "ui/browsers/PravokIrBrowser.h"
+#include "ui/browsers/PravokOverwriteComponent.h"
+#include "ui/browsers/PravokPresetBrowser.h"
 #include "ui/widgets/Pravok2StateButton.h"
 #include "ui/widgets/Pravok2StateKickButton.h"
 #include "ui/widgets/PravokComboBox.h"
@@ -31,12 +35,14 @@ using MicPadWidget = PravokMicSliderJ5;
 using ComboBoxWidget = PravokComboBox;
 using PresetMenuWidget = PravokPresetMenu;
 using IrMenuWidget = PravokIrMenu;
-using AlertWidget = standin::AlertOverlay;
-using AboutWidget = standin::AboutOverlay;
-using BrowserWidget = standin::BrowserOverlay;
+using AlertWidget = PravokAlertComponent;
+using AboutWidget = PravokSplashScreen;
+using OverwriteWidget = PravokOverwriteComponent;
+using PresetBrowserWidget = PravokPresetBrowser;
+using IrBrowserWidget = PravokIrBrowser;
 
-/** A new, unconfigured component of the entry's class, named after the entry. The browsers are
-    made by the editor, which knows their folders. */
+/** A new, unconfigured component of the entry's class, named after the entry. The browsers and
+    the overwrite question are made by the editor, which hands them the processor and menus. */
 std::unique_ptr<juce::Component> createWidget (const WidgetEntry& entry);
 
 /** Whether the component is of the class the entry names. */

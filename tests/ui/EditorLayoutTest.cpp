@@ -179,3 +179,32 @@ INSTANTIATE_TEST_SUITE_P (
                        DoubleClickCase { "mixToTheMiddle", 54, 0.1f, 0.5f }),
     [] (const auto& row) { return std::string (row.param.name); });
 } // namespace ui::test
+
+namespace ui::test
+{
+TEST_F (EditorLayoutTest, TwoEditorsOfTwoProcessorsCloseInEitherOrderAndLeaveTheDefaultLookAndFeel)
+{
+    auto& defaultBefore = juce::LookAndFeel::getDefaultLookAndFeel();
+    processor::BrumvaleVistrelAudioProcessor second;
+    for (bool firstClosesFirst : { true, false })
+    {
+        auto a = std::make_unique<BrumvaleVistrelAudioProcessorEditor> (*processor, environment());
+        auto b = std::make_unique<BrumvaleVistrelAudioProcessorEditor> (second, environment());
+        a->refresh();
+        b->refresh();
+        EXPECT_NE (&a->getLookAndFeel(), &b->getLookAndFeel()); // nothing mutable shared
+        if (firstClosesFirst)
+            a.reset();
+        else
+            b.reset();
+        // The other one still works: a host change reaches it.
+        auto& open = a != nullptr ? *a : *b;
+        auto& p = a != nullptr ? *processor : second;
+        p.parameter (processor::param::ampHigh).setValueNotifyingHost (0.125f);
+        open.refresh();
+        EXPECT_NEAR (open.widget<juce::Slider> (24).getValue(), 0.125, 1.0e-5);
+        open.createComponentSnapshot (open.getLocalBounds());
+    }
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultBefore);
+}
+} // namespace ui::test

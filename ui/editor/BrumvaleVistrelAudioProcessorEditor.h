@@ -139,6 +139,7 @@ private:
     int presetRecheckCount = 0;
     std::array<std::unique_ptr<juce::Component>, numInventoryEntries> widgets;
     std::array<bool, 64> dragGestureOpen {};
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow; // one per process, for the tooltips
     bool skipIrUpdate = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumvaleVistrelAudioProcessorEditor)

@@ -1,5 +1,6 @@
 #include "tests/ui/EditorFixture.h"
 
+#include "processor/PatchXmlWriter.h"
 #include "tests/support/WavFixture.h"
 
 namespace ui::test
@@ -244,5 +245,94 @@ TEST_F (ImpulseResponseTest, StepsThroughTheFolderAndUnloads)
     click (ed.widget<juce::Button> (66));
     EXPECT_EQ (processor->getTextParameter (0), "");
     EXPECT_EQ (ed.widget<juce::Label> (entry::irMenu).getText(), "(Load Impulse Response...)");
+}
+} // namespace ui::test
+
+namespace ui::test
+{
+namespace pi = processor::param;
+
+class PresetLoadTest : public EditorFixture
+{
+public:
+    /** A preset of the current setting with one value changed, optionally from a newer version. */
+    juce::String writePreset (const juce::String& relativePath, float gain, const char* version = nullptr)
+    {
+        const auto saved = valueOf (pi::ampGain);
+        hostSets (pi::ampGain, gain);
+        auto xml = processor::createPatchXml (processor->getState(), true);
+        hostSets (pi::ampGain, saved);
+        if (version != nullptr)
+            setVersion (xml, version);
+        const auto file = environment().presetRoot().getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (xml.writeTo (file));
+        return relativePath;
+    }
+    static void setVersion (juce::XmlElement& e, const char* version)
+    {
+        if (e.hasAttribute ("presetVersion"))
+            e.setAttribute ("presetVersion", version);
+        for (auto* child : e.getChildIterator())
+            setVersion (*child, version);
+    }
+    void pick (Editor& ed, const juce::String& relativePath)
+    {
+        ed.widget<PresetMenuWidget> (entry::presetMenu).setCurrentFile (relativePath);
+        ed.loadPresetFromMenu();
+    }
+};
+
+TEST_F (PresetLoadTest, APresetFromANewerVersionLoadsAndSaysWhereToUpdate)
+{
+    const auto path = writePreset ("Lead/Future.pvsp", 0.31f, "9.0");
+    auto& ed = openEditor();
+    pick (ed, path);
+    EXPECT_NEAR (valueOf (pi::ampGain), 0.31f, 1.0e-5f);
+    EXPECT_EQ (processor->getCurrentPresetPath(), path);
+    auto& alert = ed.widget<AlertWidget> (entry::alert);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_TRUE (alert.getMessage().startsWith ("\"" + path + "\"\nwas made using a newer version of Brumvale Vistrel.\n"
+                                                "To use this preset correctly, please install the newest version from: https://"));
+}
+
+TEST_F (PresetLoadTest, AFileThatIsNoPatchLeavesTheSlotsPresetAndTheSound)
+{
+    const auto good = writePreset ("Good.pvsp", 0.42f);
+    auto& ed = openEditor();
+    pick (ed, good);
+    auto junk = environment().presetRoot().getChildFile ("Junk.pvsp");
+    junk.replaceWithText ("<notAPatch/>");
+    pick (ed, "Junk.pvsp");
+    EXPECT_EQ (processor->getCurrentPresetPath(), good);
+    EXPECT_NEAR (valueOf (pi::ampGain), 0.42f, 1.0e-5f);
+    EXPECT_FALSE (ed.getWidget (entry::alert).isVisible());
+    ed.refresh();
+    EXPECT_EQ (ed.widget<juce::Label> (entry::presetMenu).getText(), "Good");
+}
+
+TEST_F (PresetLoadTest, TheArrowsStepThroughThePresetsAndWrap)
+{
+    const auto a = writePreset ("A.pvsp", 0.1f);
+    const auto b = writePreset ("B.pvsp", 0.2f);
+    auto& ed = openEditor();
+    pick (ed, b);
+    click (ed.widget<juce::Button> (8)); // next, from the last: the first
+    EXPECT_EQ (processor->getCurrentPresetPath(), a);
+    EXPECT_NEAR (valueOf (pi::ampGain), 0.1f, 1.0e-5f);
+    click (ed.widget<juce::Button> (7)); // previous, from the first: the last
+    EXPECT_EQ (processor->getCurrentPresetPath(), b);
+    EXPECT_NEAR (valueOf (pi::ampGain), 0.2f, 1.0e-5f);
+}
+
+TEST_F (ImpulseResponseTest, TheLengthLimitCountsUtf8Bytes)
+{
+    auto& ed = openEditor();
+    // 150 characters of two bytes each: under 259 characters, over 259 bytes.
+    const auto path = root.getFullPathName() + "/" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 150) + ".wav";
+    ASSERT_LT (path.length(), 259);
+    ed.widget<IrMenuWidget> (entry::irMenu).setIrFile (path);
+    ed.selectImpulseResponse();
+    EXPECT_EQ (ed.widget<AlertWidget> (entry::alert).getMessage(), "The Impulse Response file path is too long, it cannot be loaded.");
 }
 } // namespace ui::test

@@ -1,6 +1,7 @@
 #include "standalone/BrumvaleVistrelApplication.h"
 
 #include "standalone/SettingsLocation.h"
+#include "ui/pictures/ResourceTable.h"
 
 namespace standalone
 {
@@ -19,6 +20,11 @@ void BrumvaleVistrelApplication::initialise (const juce::String&)
     constexpr int editorWidth = 650, editorHeight = 650;
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Brumvale Vistrel", juce::Colour (0xff000000),
                                                            editorWidth, editorHeight, commandManager, settings);
+
+    // The application icon, as the platform shows it for the program's window (task bar, switcher).
+    int iconBytes = 0;
+    if (const auto* icon = ui::resources::getResourceByName (ui::resources::BrumvaleVistrelIcon_png, iconBytes))
+        mainWindow->setIcon (juce::ImageCache::getFromMemory (icon, iconBytes));
 
     commandManager.setFirstCommandTarget (mainWindow.get());
     commandManager.registerAllCommandsForTarget (this);

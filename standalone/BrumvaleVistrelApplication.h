@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standalone/StandaloneFilterWindow.h"
+#include "ui/LookAndFeel_PravokJ5.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,7 +41,7 @@ private:
 
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<juce::ApplicationProperties> appProperties;
-    juce::LookAndFeel_V4 lookAndFeel;
+    ui::LookAndFeel_PravokJ5 lookAndFeel;
     std::unique_ptr<StandaloneFilterWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (BrumvaleVistrelApplication)

@@ -21,7 +21,7 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
 
     setUsingNativeTitleBar (true);
     setMenuBar (this);
-    setContentOwned (createEditor(), true);
+    setContentOwned (pluginHolder->processor->createEditorIfNeeded(), true);
     setResizable (true, true);
 
     centreWithSize (windowWidth, windowHeight);
@@ -58,14 +58,6 @@ StandaloneFilterWindow::~StandaloneFilterWindow()
 
     // Written with the rest when the settings object is deleted at shut-down.
     settings.setValue (mainWindowPosKey, getWindowStateAsString());
-}
-
-juce::Component* StandaloneFilterWindow::createEditor()
-{
-    auto& processor = *pluginHolder->processor;
-    if (processor.hasEditor())
-        return processor.createEditorIfNeeded();
-    return new juce::GenericAudioProcessorEditor (processor);
 }
 
 void StandaloneFilterWindow::closeButtonPressed()

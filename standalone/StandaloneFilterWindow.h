@@ -41,8 +41,6 @@ public:
     std::unique_ptr<StandaloneHolder> pluginHolder;
 
 private:
-    juce::Component* createEditor();
-
     int windowWidth = 0, windowHeight = 0;
     juce::ApplicationCommandManager& commandManager;
     juce::PropertiesFile& settings;

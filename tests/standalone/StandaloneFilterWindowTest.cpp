@@ -64,6 +64,14 @@ TEST_F (WindowFixture, SizeIsFixedToTheEditorAndTheMenuBar)
         ASSERT_NE (window->getContentComponent(), nullptr);
         EXPECT_EQ (window->getContentComponent()->getBounds(), juce::Rectangle<int> (0, menuBarHeight, editorSize, editorSize));
     }
+
+    // For a person to look at: the window as the program shows it.
+    const auto shot = window->createComponentSnapshot (window->getLocalBounds());
+    const juce::File file (BV_SCREENSHOT_DIR "/standalone_window.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shot, out));
 }
 
 // "Preference" -> "Audio Settings" opens the device dialog without a modal loop; the

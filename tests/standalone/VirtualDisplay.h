@@ -4,9 +4,10 @@
 
 namespace standalone_test
 {
-/** A private X server (Xvfb) for the tests' windows: started on a free display number that the
-    server picks itself (-displayfd, no race between test programs run in parallel), DISPLAY set
-    for the process and its children, stopped at destruction. */
+/** A private X server (Xvfb) for the tests' windows: started on a free display number (a server
+    that finds its number taken ends, and the next number is tried, so test programs run in
+    parallel do not collide), DISPLAY set for the process and its children, stopped at
+    destruction. */
 class VirtualDisplay
 {
 public:

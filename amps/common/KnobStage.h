@@ -24,7 +24,8 @@ void handOver (Section& section, const AnalogPrototype<order>& p)
 
 /** A filter section behind one knob (a gain pot, a master volume): `Derived::prototype (value)`
     is the prototype of its passive network at the knob's stored value (pot legs from the pot law,
-    fixed components).
+    fixed components); a stage whose digital form also depends on the section's rate gives
+    `Derived::prototypeForRate (value, rate)` in its place.
 
     Threads: the setter only stores; `update` runs wherever the model brings the stage up to date
     (the audio thread at block start, or the stage builder while the audio thread keeps off this
@@ -36,7 +37,12 @@ public:
     OneKnobStage() { this->reset(); }
 
     void setValue (float v) noexcept { value = v; }
-    void update() override { handOver (*this, Derived::prototype (value)); }
+    void update() override { handOver (*this, Derived::prototypeForRate (value, (double) this->sampleRate)); }
+
+    static AnalogPrototype<Section::filterOrder> prototypeForRate (float v, double /*rate*/) noexcept
+    {
+        return Derived::prototype (v);
+    }
 
     float value = 0.0f;
 };

@@ -2,6 +2,8 @@
 
 #include "amps/common/PotLaws.h"
 
+#include <cmath>
+
 namespace amps
 {
 namespace
@@ -26,6 +28,34 @@ AnalogPrototype<2> MZK60Ch1GainStage::prototype (float gain) noexcept
     p.num[0] = 0.0;
     p.num[1] = r1 * c1 * a;
     p.num[2] = r1 * c1 * c2 * a * ap;
+    return p;
+}
+
+AnalogPrototype<2> MZK60Ch1GainStage::prototypeForRate (float gain, double rate) noexcept
+{
+    auto p = prototype (gain);
+    const double d0 = p.den[0], d1 = p.den[1], d2 = p.den[2];
+    const double discriminant = d1 * d1 - 4.0 * d0 * d2;
+    if (d2 <= 0.0 || discriminant < 0.0 || ! (rate > 0.0))
+        return p; // first order at the ends of the pot: no upper pole
+    // den = d2 (s + p1) (s + p2), both poles real (an RC network), p2 the upper one.
+    const double upper = (d1 + std::sqrt (discriminant)) / (2.0 * d2);
+    const double lower = d0 / (d2 * upper);
+    const double nyquist = M_PI * rate; // rad/s
+    if (upper <= nyquist)
+        return p;
+    // d2 (s + p1) (s + p2) becomes d2 (p2 / nyquist) (s + p1) (s + nyquist): the same value at
+    // s = 0 and nearly the same below the new pole.
+    const double scale = upper / nyquist;
+    p.den[1] = d2 * scale * (lower + nyquist);
+    p.den[2] = d2 * scale;
+    // Near the top of the pot the shelf's zero lies beyond the Nyquist frequency too; it comes
+    // down with the pole (they then cancel: the network is flat up to there), in the same way:
+    // num = n2 s (s + z) becomes n2 (z / nyquist) s (s + nyquist), whose s coefficient n2 z = n1
+    // stays.
+    const double zero = p.num[1] / p.num[2];
+    if (zero > nyquist)
+        p.num[2] = p.num[1] / nyquist;
     return p;
 }
 

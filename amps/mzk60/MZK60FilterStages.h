@@ -17,11 +17,21 @@ namespace amps
 
 /** Channel 1 gain: C1 (4.7 nF) in series from the input to the top of the 250 kΩ audio-taper
     pot, R1 (470 kΩ) from there to ground, a bright cap C2 (100 pF) across the upper leg; the
-    output is the wiper. Second order: the bright cap lifts the highs at low settings. */
+    output is the wiper. Second order: the bright cap lifts the highs at low settings.
+
+    The bright cap's shelf rises from its zero at 1 / (C2 a') (6.4 kHz and up) to its upper pole,
+    which lies far above the audio band at low and middle settings (375 kHz at 0.2, 72 kHz at
+    0.5, beyond any rate at the lowest settings). The bilinear transform folds the whole analog
+    axis under the Nyquist frequency, so a section at 44.1 kHz would rise to the top of the whole
+    shelf just below its Nyquist frequency (+21 dB over 1 kHz at 0.2, where the network itself
+    gives +11 dB at 22 kHz). The section therefore gets `prototypeForRate`: the network with that
+    pole (and, near the top of the pot, the zero as well) brought down to the Nyquist frequency of
+    the section's rate when it lies above it, the gain below them kept. */
 class MZK60Ch1GainStage final : public OneKnobStage<MZK60Ch1GainStage, dsp::ModSZBase2y>
 {
 public:
     static AnalogPrototype<2> prototype (float gain) noexcept;
+    static AnalogPrototype<2> prototypeForRate (float gain, double rate) noexcept;
 };
 
 /** Channel 2 gain: the same network without the bright cap, with a 2.2 nF coupling cap.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace tools::cabgen
 {
@@ -21,8 +22,11 @@ constexpr double speedOfSoundMps = 343.0;
 constexpr double nearDistanceM = 0.025;
 constexpr double farDistanceM = 1.0;
 constexpr double farMicRiseM = 0.30;
-// Axis 1 puts the capsule at 90 % of the cone radius, over the outer cone near the surround.
+// Axis 1 puts the near capsule at 90 % of the cone radius, over the outer cone near the surround. The far stand
+// moves the same way, and its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it:
+// from a metre away the whole cone is in view, so aiming off is what changes the sound there.
 constexpr double axisTravelShare = 0.9;
+constexpr double farAimSwingM = 1.2;
 
 // A small live room: wooden floor, plastered walls, an absorbing ceiling.
 constexpr double sideWallM = 1.10;        // from the miked driver's centre to the side wall
@@ -31,13 +35,20 @@ constexpr double backWallGapM = 0.40;     // from the back of the box to the wal
 constexpr double ceilingHeightM = 2.60;
 
 // Moving from the centre line to the edge the microphone loses the dust cap and the stiff inner cone: the
-// roll-off drops by 30 %, the break-up peaks by 10 %, the cap presence fades out.
-constexpr double rollOffDropAtEdge = 0.30;
+// break-up peaks drop by 10 % in frequency, the roll-off by 25 %, the cap presence fades out. The rest of the change (darker, the dips
+// moving) comes from the ring radiator below.
 constexpr double breakUpDropAtEdge = 0.10;
-constexpr double notchQ = 4.0;
-// The cone's mass roll-off: two critically damped-ish second-order sections (24 dB/octave, -6 dB at the
-// corner). A Butterworth alignment would ring at the corner, which a paper cone's losses do not allow.
-constexpr double rollOffQ = 0.7071;
+constexpr double rollOffDropAtEdge = 0.25;
+// Voice-coil mass and inductance: two gently damped second-order sections, 24 dB per octave.
+constexpr double rollOffQ = 0.6;
+
+// The cone as rings: the dust cap moves with the voice coil, the cone between coil and surround carries the
+// bending wave. Enough rings and angles that the sums converge to 0.1 dB below 20 kHz.
+constexpr int capRings = 3;
+constexpr int coneRings = 28;
+constexpr int ringAngles = 36;
+constexpr double rimBehindGrilleM = 0.01;   // the cone's rim sits a centimetre behind the grille cloth
+constexpr double radiationTopHz = 24000.0;   // above this the band limit has removed everything
 
 // Beaming of a piston of diameter D: off its axis by phi the response falls like a first-order low-pass with
 // corner c / (pi D sin phi) x 1.1, i.e. 1.2 kHz for a 12-inch cone seen side-on (ka = 1.1).
@@ -56,25 +67,28 @@ constexpr double angledCombGain = 0.12;
 // Diffuse room tail: a small live room with T60 falling from 0.30 s in the bass to 0.16 s in the treble.
 // The far microphone stands in the reverberant field; close to the cone the direct sound is far louder, so the
 // near tail sits 12 dB lower and starts later.
-constexpr double tailLowT60Seconds = 0.30;
-constexpr double tailMidT60Seconds = 0.22;
-constexpr double tailHighT60Seconds = 0.16;
+constexpr double tailLowT60Seconds = 0.11;
+constexpr double tailMidT60Seconds = 0.09;
+constexpr double tailHighT60Seconds = 0.06;
 constexpr double tailLowCrossoverHz = 350.0;
 constexpr double tailHighCrossoverHz = 2800.0;
 constexpr double tailBuildUpSeconds = 0.006;
-constexpr double tailNearLevel = 0.001;
-constexpr double tailFarLevel = 0.0025;
+constexpr double tailNearLevel = 0.0009;
+constexpr double tailFarLevel = 0.005;
 constexpr double tailNearOnsetSeconds = 0.004;
-constexpr double tailFarOnsetSeconds = 0.006;
+constexpr double tailFarOnsetSeconds = 0.009;
 constexpr int tailLengthSamples = 16384;
 
-// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 18.5 kHz makes sure of it
-// (about -11 dB at 20.5 kHz on top of the cone's own roll-off, -54 dB at 24 kHz).
-constexpr double bandLimitHz = 18500.0;
+// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 15 kHz makes sure of it
+// (about -33 dB at 20.5 kHz on top of the cone's own roll-off, -49 dB at 24 kHz).
+constexpr double bandLimitHz = 15000.0;
 constexpr int bandLimitBiquads = 6;
 
 // Shape of the stored responses.
 constexpr int peakSample = 40;
+constexpr int latestPeakSample = 59;
+constexpr int wrapCheckSamples = 2048;       // the last samples of the transform hold what would come before 0
+constexpr double maxWrappedShare = 1.0e-6;
 constexpr double peakValue = 0.966;
 constexpr int fadeSamples = 512;
 
@@ -154,6 +168,135 @@ std::vector<Vec3> driverPositions (const CabinetVoice& cab)
         return { { 0.0, h, 0.0 }, { s, h, 0.0 }, { 0.0, h - s, 0.0 }, { s, h - s, 0.0 } };
     return { { 0.0, h, 0.0 } };
 }
+
+struct Placement
+{
+    Vec3 source;   // centre of the miked driver's rim
+    Vec3 mic;
+    Vec3 aim;      // unit vector the capsule points along
+};
+
+// Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m out on a stand
+// 0.3 m above the driver's centre, aimed at that centre. The axis moves the capsule sideways towards the edge
+// and, far, turns it off the driver.
+Placement placeMicrophone (const CabinetVoice& cab, bool far, double axis)
+{
+    const Vec3 source { 0.0, cab.driverHeightM, 0.0 };
+    const double lateral = -axis * axisTravelShare * 0.5 * cab.coneDiameterM;
+    const Vec3 mic = far ? Vec3 { lateral, source.y + farMicRiseM, farDistanceM } : Vec3 { lateral, source.y, nearDistanceM };
+    Vec3 aim { 0.0, 0.0, -1.0 };
+    if (far)
+    {
+        const Vec3 target { source.x - axis * farAimSwingM, source.y, source.z };
+        const Vec3 toTarget = target - mic;
+        const double r = length (toTarget);
+        aim = { toTarget.x / r, toTarget.y / r, toTarget.z / r };
+    }
+    return { source, mic, aim };
+}
+
+// The miked driver as a ring radiator. Dust cap and voice coil move as one; on the cone a bending wave leaves the
+// coil, is damped on its way out, and is partly reflected by the surround:
+//   v(s) = (e^{-jks} + R e^{-jk(2L - s)}) / (1 - R e^{-j2kL}) x (1 - R) / (1 + R) x 1 / (1 + j f / f_d(s)),  k = 2 pi f / c
+// The wave runs at the shell's in-plane speed; bending would make c grow with f, but a dispersive phase without
+// its matching loss is not causal, and the break-up table below carries what bending adds.
+// (v = 1 at DC). Each ring point radiates into half space as a small piston, p ~ v dA e^{-j 2 pi f r / c} / r; the
+// capsule weighs it by its polar pattern, (1 - g) + g cos(theta), so the pressure and the gradient part are summed
+// apart and mixed per microphone.
+void ringRadiation (const CabinetVoice& cab, const Placement& place, double binHz, int numBins,
+                    std::vector<Complex>& pressure, std::vector<Complex>& gradient, double& gradientAtDc)
+{
+    const double pi = 3.14159265358979323846;
+    const double rimRadius = 0.5 * cab.coneDiameterM * 0.88;   // the surround takes the outer 12 %
+    const double capRadius = 0.5 * cab.dustCapDiameterM;
+    const double slant = std::sqrt ((rimRadius - capRadius) * (rimRadius - capRadius) + cab.coneDepthM * cab.coneDepthM);
+    const double R = cab.surroundReflection;
+    const int topBin = std::min (numBins - 1, static_cast<int> (radiationTopHz / binHz));
+
+    struct Ring
+    {
+        double radius, z, area;
+        std::vector<Complex> velocity;
+    };
+    // The dust cap rides on the coil, with its own resonance on top; it radiates from the middle only, so the
+    // microphone hears it fully on the centre line and less the further out it stands.
+    std::vector<Complex> capVelocity (static_cast<size_t> (topBin + 1));
+    for (int k = 0; k <= topBin; ++k)
+        capVelocity[static_cast<size_t> (k)] = analog::peaking (k * binHz, cab.capPresence.frequencyHz, cab.capPresence.gainDb,
+                                                                cab.capPresence.q);
+    std::vector<Ring> rings;
+    for (int i = 0; i < capRings; ++i)
+    {
+        const double r0 = capRadius * i / capRings, r1 = capRadius * (i + 1) / capRings;
+        rings.push_back ({ 0.5 * (r0 + r1), -cab.coneDepthM - rimBehindGrilleM, 0.5 * (r1 * r1 - r0 * r0), capVelocity });
+    }
+    for (int i = 0; i < coneRings; ++i)
+    {
+        const double u0 = static_cast<double> (i) / coneRings, u1 = static_cast<double> (i + 1) / coneRings;
+        const double u = 0.5 * (u0 + u1);
+        const double r0 = capRadius + (rimRadius - capRadius) * u0, r1 = capRadius + (rimRadius - capRadius) * u1;
+        Ring ring { capRadius + (rimRadius - capRadius) * u, -cab.coneDepthM * (1.0 - u) - rimBehindGrilleM,
+                    0.5 * (r1 * r1 - r0 * r0), std::vector<Complex> (static_cast<size_t> (topBin + 1)) };
+        const double s = u * slant;
+        // The paper's damping: the further out a ring, the lower the frequency above which it no longer follows the
+        // coil, f_d = 2 c / (pi eta s). A one-pole low-pass per ring keeps the response causal.
+        const double decoupleHz = 2.0 * cab.coneWaveSpeedMps / (pi * cab.coneLossFactor * s);
+        for (int k = 0; k <= topBin; ++k)
+        {
+            const double f = std::max (k * binHz, 1.0e-3);
+            const double wave = 2.0 * pi * f / cab.coneWaveSpeedMps;
+            const Complex j { 0.0, 1.0 };
+            ring.velocity[static_cast<size_t> (k)] = (std::exp (-j * wave * s) + R * std::exp (-j * wave * (2.0 * slant - s)))
+                                                     / (1.0 - R * std::exp (-j * wave * (2.0 * slant)))
+                                                     * ((1.0 - R) / (1.0 + R)) * analog::lowpass1 (f, decoupleHz);
+        }
+        rings.push_back (std::move (ring));
+    }
+
+    pressure.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
+    gradient.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
+    double pressureDc = 0.0, gradientDc = 0.0;
+    const Vec3 mic = place.mic - place.source;
+    for (const auto& ring : rings)
+        for (int a = 0; a < ringAngles; ++a)
+        {
+            const double phi = 2.0 * pi * (a + 0.5) / ringAngles;
+            const Vec3 point { ring.radius * std::cos (phi), ring.radius * std::sin (phi), ring.z };
+            const Vec3 ray = point - mic;
+            const double r = length (ray);
+            const double cosTheta = dot (ray, place.aim) / r;
+            const double weight = ring.area / ringAngles / r;
+            pressureDc += weight;
+            gradientDc += weight * cosTheta;
+            // e^{-j 2 pi k binHz r / c}, advanced bin by bin
+            const Complex step = std::polar (1.0, -2.0 * pi * binHz * r / speedOfSoundMps);
+            Complex phase { 1.0, 0.0 };
+            for (int k = 0; k <= topBin; ++k)
+            {
+                const Complex v = phase * ring.velocity[static_cast<size_t> (k)];
+                pressure[static_cast<size_t> (k)] += weight * v;
+                gradient[static_cast<size_t> (k)] += (weight * cosTheta) * v;
+                phase *= step;
+            }
+        }
+    for (int k = 0; k < numBins; ++k)
+    {
+        const auto bin = static_cast<size_t> (std::min (k, topBin));
+        const Complex p = pressure[bin] / pressureDc, g = gradient[bin] / pressureDc;
+        if (k > topBin)
+        {
+            // Hold the top bin's magnitude with the phase of the direct path, far below the band limit's cut-off.
+            pressure[static_cast<size_t> (k)] = std::abs (p) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
+            gradient[static_cast<size_t> (k)] = std::abs (g) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
+        }
+    }
+    for (int k = 0; k <= topBin; ++k)
+    {
+        pressure[static_cast<size_t> (k)] /= pressureDc;
+        gradient[static_cast<size_t> (k)] /= pressureDc;
+    }
+    gradientAtDc = gradientDc / pressureDc;
+}
 } // namespace
 
 CabinetModel::CabinetModel() : fft (fftSize), numBins (fftSize / 2 + 1)
@@ -172,6 +315,18 @@ CabinetModel::CabinetModel() : fft (fftSize), numBins (fftSize / 2 + 1)
         tails.push_back (roomTail (cab, true));
     }
 
+    for (const auto& cab : cabinetVoices)
+        for (int placement = 0; placement < 6; ++placement)
+        {
+            Spectrum p, g;
+            double gradientAtDc = 0.0;
+            ringRadiation (cab, placeMicrophone (cab, placement >= 3, 0.5 * (placement % 3)), binFrequency (1), numBins, p,
+                           g, gradientAtDc);
+            ringPressure.push_back (std::move (p));
+            ringGradient.push_back (std::move (g));
+            ringGradientAtDc.push_back (gradientAtDc);
+        }
+
     bandLimit.resize (static_cast<size_t> (numBins));
     for (int k = 0; k < numBins; ++k)
         bandLimit[static_cast<size_t> (k)] = analog::butterworthLowpass (binFrequency (k), bandLimitHz, bandLimitBiquads);
@@ -181,9 +336,7 @@ double CabinetModel::binFrequency (int bin) const { return bin * dataSampleRateH
 
 CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, double axis) const
 {
-    const double rollOffHz = cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis);
     const double breakUpScale = 1.0 - breakUpDropAtEdge * axis;
-    const double capShare = 1.0 - axis;
 
     Spectrum h (static_cast<size_t> (numBins));
     for (int k = 0; k < numBins; ++k)
@@ -193,17 +346,16 @@ CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, doub
         for (const auto& mode : cab.boxModes)
             if (mode.gainDb != 0.0)
                 v *= analog::peaking (f, mode.frequencyHz, mode.gainDb, mode.q);
+        for (const auto& mode : cab.panelModes)
+            if (mode.gainDb != 0.0)
+                v *= analog::peaking (f, mode.frequencyHz, mode.gainDb, mode.q);
         for (const auto& peak : cab.breakUp)
             if (peak.gainDb != 0.0)
                 v *= analog::peaking (f, peak.frequencyHz * breakUpScale, peak.gainDb, peak.q);
-        v *= analog::peaking (f, cab.capPresence.frequencyHz * breakUpScale, cab.capPresence.gainDb * capShare,
-                              cab.capPresence.q);
         if (cab.frameLift.gainDb != 0.0)
             v *= analog::peaking (f, cab.frameLift.frequencyHz, cab.frameLift.gainDb, cab.frameLift.q);
-        const Complex rollOff = analog::lowpass2 (f, rollOffHz, rollOffQ);
+        const Complex rollOff = analog::lowpass2 (f, cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis), rollOffQ);
         v *= rollOff * rollOff;
-        for (size_t n = 0; n < cab.notchRatio.size(); ++n)
-            v *= analog::peaking (f, rollOffHz * cab.notchRatio[n], cab.notchDepthDb[n], notchQ);
         h[static_cast<size_t> (k)] = v;
     }
     return h;
@@ -280,19 +432,15 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
     const auto& micResponse = microphones[static_cast<size_t> (microphone)];
     const auto& tail = tails[static_cast<size_t> (cabinet * 2 + (far ? 1 : 0))];
 
-    // Geometry.
     const auto drivers = driverPositions (cab);
-    const Vec3 source = drivers[0];
-    const double lateral = -axis * axisTravelShare * 0.5 * cab.coneDiameterM;
-    const Vec3 micPos = far ? Vec3 { lateral, source.y + farMicRiseM, farDistanceM }
-                            : Vec3 { lateral, source.y, nearDistanceM };
-    Vec3 aim { 0.0, 0.0, -1.0 };
-    if (far)
-    {
-        const Vec3 toSource = source - micPos;
-        const double r = length (toSource);
-        aim = { toSource.x / r, toSource.y / r, toSource.z / r };
-    }
+    const Placement place = placeMicrophone (cab, far, axis);
+    const Vec3 source = place.source;
+    const Vec3 micPos = place.mic;
+    const Vec3 aim = place.aim;
+    const auto placement = static_cast<size_t> (cabinet * 6 + array % 6);
+    const auto& ringP = ringPressure[placement];
+    const auto& ringG = ringGradient[placement];
+    const double ringDc = (1.0 - mic.gradientShare) + mic.gradientShare * ringGradientAtDc[placement];
     const double directDistance = length (micPos - source);
     const double directEffective = effectiveDistance (directDistance, cab.coneDiameterM);
 
@@ -307,7 +455,8 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
     };
     std::vector<Path> paths;
 
-    paths.push_back ({ 1.0, directDistance / speedOfSoundMps, 0.0, far ? (micPos.z / directDistance) : 1.0, true, true });
+    // The miked driver itself: its rings carry their own delays and the beaming of the cone.
+    paths.push_back ({ 1.0, 0.0, 0.0, 1.0, true, true });
 
     for (size_t i = 1; i < drivers.size(); ++i)
     {
@@ -362,6 +511,11 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
 
     const double proximityDb = mic.proximityDb * (far ? farProximityShare : 1.0);
 
+    // The driver seen off the capsule's axis (only the far stand turns): the capsule's own high shelf, in
+    // proportion to the angle, the full shelf at 45 degrees.
+    const double offAimDegrees = std::acos (std::clamp (dot (source - micPos, aim) / length (source - micPos), -1.0, 1.0))
+                                 * 180.0 / 3.14159265358979323846;
+
     Spectrum spectrum (static_cast<size_t> (fftSize), Complex { 0.0, 0.0 });
     for (int k = 0; k < numBins; ++k)
     {
@@ -370,13 +524,16 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
         Complex acoustic { 0.0, 0.0 };
         for (const auto& path : paths)
         {
-            Complex v = path.gain * analog::delay (f, path.seconds) * (path.fullCone ? cone[bin] : coneCentre[bin]);
+            const Complex offAim = analog::highShelf1 (f, angledShelfHz, mic.offAxisShelfDb * offAimDegrees / 45.0);
+            Complex v = path.fullCone
+                            ? cone[bin] * ((1.0 - mic.gradientShare) * ringP[bin] + mic.gradientShare * ringG[bin]) / ringDc
+                            : path.gain * analog::delay (f, path.seconds) * coneCentre[bin];
             if (path.lowpassHz > 0.0)
                 v *= analog::lowpass1 (f, path.lowpassHz);
             if (path.cosDeparture < 1.0)
                 v *= beaming (f, cab.coneDiameterM, path.cosDeparture);
             if (path.proximity)
-                v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb);
+                v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb) * offAim;
             acoustic += v;
         }
         acoustic += tail[bin] * coneCentre[bin];
@@ -422,21 +579,44 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
     auto raw = toTime (spectrum);
     const int rawPeak = findPeak (raw);
     if (rawPeak < 1)
-        throw std::runtime_error ("cabinet response peaks at its first sample");
+        throw std::runtime_error ("cabinet response peaks at its first sample: set "
+                                  + std::to_string (cabinet * numMicrophones + microphone) + " array "
+                                  + std::to_string (array));
     const double ym = raw[static_cast<size_t> (rawPeak - 1)];
     const double y0 = raw[static_cast<size_t> (rawPeak)];
     const double yp = raw[static_cast<size_t> (rawPeak + 1)];
     const double offset = 0.5 * (ym - yp) / (ym - 2.0 * y0 + yp);
-    const double shiftSamples = peakSample - (rawPeak + offset);
-    for (int k = 0; k < numBins; ++k)
-        spectrum[static_cast<size_t> (k)] *= analog::delay (binFrequency (k), shiftSamples / dataSampleRateHz);
+    // A dark array (the far edge of a cone through a ribbon) can rise slowly towards its peak; when the rise would
+    // start before the first sample, the peak moves later, as far as sample 59, rather than cutting the rise off.
+    auto shifted = [&] (int target) {
+        Spectrum s = spectrum;
+        const double shiftSamples = target - (rawPeak + offset);
+        for (int k = 0; k < numBins; ++k)
+            s[static_cast<size_t> (k)] *= analog::delay (binFrequency (k), shiftSamples / dataSampleRateHz);
+        return toTime (std::move (s));
+    };
+    auto wrappedShare = [] (const std::vector<double>& x) {
+        double before = 0.0, total = 0.0;
+        for (size_t n = 0; n < x.size(); ++n)
+        {
+            total += x[n] * x[n];
+            if (n >= x.size() - static_cast<size_t> (wrapCheckSamples))
+                before += x[n] * x[n];
+        }
+        return before / total;
+    };
+    int target = peakSample;
+    auto aligned = shifted (target);
+    while (wrappedShare (aligned) > maxWrappedShare && target < latestPeakSample)
+        aligned = shifted (++target);
 
-    const auto aligned = toTime (spectrum);
-    const double mainPeak = aligned[static_cast<size_t> (peakSample)];
+    const double mainPeak = aligned[static_cast<size_t> (target)];
     // The cone's first excursion must stay the largest by 5 % (the voicing keeps more than 10 %), so that no
     // array of a set peaks negative.
-    if (findPeak (aligned) != peakSample || mainPeak <= 1.05 * largestNegative (aligned))
-        throw std::runtime_error ("cabinet response has no dominant positive main peak at sample 40");
+    if (findPeak (aligned) != target || mainPeak <= 1.05 * largestNegative (aligned))
+        throw std::runtime_error ("cabinet response has no dominant positive main peak: set "
+                                  + std::to_string (cabinet * numMicrophones + microphone) + " array "
+                                  + std::to_string (array));
 
     const double scale = peakValue / mainPeak;
     std::vector<float> out (static_cast<size_t> (numSamplesPerArray));

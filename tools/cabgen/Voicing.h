@@ -28,12 +28,19 @@ struct CabinetVoice
     double lowResonanceHz;    // driver mass on the suspension and the air in the box
     double lowResonanceQ;
     std::array<Resonance, 3> boxModes;    // standing waves between the panels, 150..400 Hz
-    std::array<Resonance, 6> breakUp;     // cone break-up modes, 1.5..5 kHz, seen from the centre
-    Resonance capPresence;                // dust-cap radiation: full on the centre line, gone at the edge
+    std::array<Resonance, 3> panelModes;  // the baffle and side panels ringing along, 400 Hz..1.6 kHz
+    // The cone as a radiator: a wave runs from the voice coil out to the surround, which reflects part of
+    // it back; where the two meet in and out of phase the cone breaks up into rings. The microphone hears every
+    // ring with its own delay, so the peaks and dips move as it travels from the dust cap to the surround.
+    double coneDepthM;        // from the rim down to the dust cap
+    double dustCapDiameterM;
+    double coneWaveSpeedMps;  // speed of the wave running out along the cone
+    double coneLossFactor;    // internal damping of the paper: how fast the wave dies on its way out
+    double surroundReflection; // share of the wave the surround sends back
+    std::array<Resonance, 6> breakUp;     // circumferential break-up modes, 1..6 kHz, seen from the centre
+    Resonance capPresence;                // the dust cap's own resonance: how much harder the cap moves than the coil
     Resonance frameLift;                  // stiffness of a metal frame and cone; 0 dB where there is none
-    double rollOffHz;                     // 4th-order roll-off corner on the centre line
-    std::array<double, 3> notchRatio;     // cancellation notches above the roll-off, as multiples of it
-    std::array<double, 3> notchDepthDb;
+    double rollOffHz;                     // voice-coil mass and inductance: second-order roll-off corner
     double driverCoherence;   // share of a neighbouring driver that sums coherently with the miked one
     std::uint32_t roomSeed;   // where the cabinet stands in the room: seeds its diffuse tail
 };

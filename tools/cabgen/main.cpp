@@ -3,9 +3,14 @@
 //
 //   cabgen <output file> [--report]
 //
-// --report prints per array the peak, the -60 dB point and the 1 kHz level that the cabinet's default mix gives.
+// --report prints per array the peak, the -60 dB point and the 1 kHz level that the cabinet's default mix gives,
+// then the acoustic figures of every set (as cabreport does).
+//
+// Every set must fall inside the ranges of real cabinets (CabinetAnalysis.cpp); the generator fails, naming the
+// sets, when one does not, so a voicing change that leaves them cannot reach the product.
 
 #include "CabinetModel.h"
+#include "CabinetReport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,6 +63,8 @@ int main (int argc, char** argv)
     try
     {
         const CabinetModel model;
+        std::vector<float> everything;
+        everything.reserve (static_cast<size_t> (numCabinets) * numMicrophones * numArraysPerSet * numSamplesPerArray);
         const std::string partialPath = outputPath + ".partial";
         std::ofstream out (partialPath, std::ios::binary | std::ios::trunc);
         if (! out)
@@ -84,7 +91,19 @@ int main (int argc, char** argv)
                     }
                     if (withReport)
                         report (cabinet * numMicrophones + microphone, array, samples);
+                    everything.insert (everything.end(), samples.begin(), samples.end());
                 }
+
+        const auto figures = CabinetReport::build (everything);
+        if (withReport)
+            std::fputs (figures.text().c_str(), stdout);
+        if (! figures.failures.empty())
+        {
+            std::fprintf (stderr, "cabgen: %zu figures outside the ranges of real cabinets:\n", figures.failures.size());
+            for (const auto& line : figures.failures)
+                std::fprintf (stderr, "  %s\n", line.c_str());
+            return 1;
+        }
 
         out.close();
         if (! out || std::rename (partialPath.c_str(), outputPath.c_str()) != 0)

@@ -303,4 +303,42 @@ TEST (MZK60FilterStages, UpdateHandsTheStoredKnobsToTheSection)
     ch2Tone.setHigh (0.6f);
     expectTargetsFollow (ch2Tone, MZK60Ch2ToneStackStage::prototype (0.8f, 0.1f, 0.6f), 48000.0);
 }
+
+//==================================================================================================
+// Channel 1's gain section at the host rate against its network, up to 0.4 times the rate.
+//
+// The network's bright-cap shelf rises at 6 dB per octave from its zero (6.4 kHz and up). Where
+// its poles and zeros lie below the Nyquist frequency the bilinear transform shows at f the
+// network at the higher frequency (fs / pi) tan (pi f / fs); once the shelf ends by the Nyquist
+// frequency that can add no more than the rise left between f and fs / 2, at most
+// 6 log2 (0.5 / 0.4) = 1.9 dB at 0.4 fs. A shelf that the transform lets climb to its analog top
+// (far above the Nyquist frequency at most settings) under the Nyquist frequency breaks this bound.
+
+class MZK60Ch1GainAtHostRate : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (MZK60Ch1GainAtHostRate, FollowsItsNetworkUpToFourTenthsOfTheRate)
+{
+    const double rate = GetParam();
+    constexpr double boundDb = 1.9;
+    for (float gain = 0.05f; gain < 0.999f; gain += 0.05f)
+    {
+        MZK60Ch1GainStage stage;
+        stage.setSampleRate ((float) rate);
+        stage.setValue (gain);
+        stage.update();
+        const auto network = gainNetwork (4.7e-9, 100e-12, gain);
+        auto digitalDb = [&] (double f) {
+            return 20.0 * std::log10 (std::abs (test_support::digitalResponse (stage.getTargetB(), stage.getTargetA(), f, rate)));
+        };
+        auto analogDb = [&] (double f) { return 20.0 * std::log10 (std::abs (network.response (n3, 2.0 * M_PI * f))); };
+        const double digitalAt1k = digitalDb (1000.0), analogAt1k = analogDb (1000.0);
+        for (double f = 2000.0; f <= 0.4 * rate; f += 500.0)
+            EXPECT_NEAR (digitalDb (f) - digitalAt1k, analogDb (f) - analogAt1k, boundDb) << "gain " << gain << " at " << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, MZK60Ch1GainAtHostRate, ::testing::Values (44100.0, 48000.0),
+                          [] (const auto& info) { return std::to_string ((int) info.param) + "Hz"; });
 } // namespace

@@ -142,12 +142,16 @@ TEST_F (CabinetIrsData, EveryArrayIsFiniteWithAPositiveMainPeakNearSample40)
     EXPECT_GE (atFortyWithNominalPeak, numArrays * 9 / 10);
 }
 
-TEST_F (CabinetIrsData, DecayStaysAboveMinus60DbForAbout60To80Ms)
+// The last sample at or above -60 dB re the peak: the far microphone hears the room's tail to 50..85 ms; the near
+// one, 2.5 cm from the grille, hears it only faintly, and its energy has decayed by 60 dB within 38..66 ms as a
+// close-miked cabinet's does, so its last sample above -60 dB comes from 30 ms on.
+TEST_F (CabinetIrsData, DecayStaysAboveMinus60DbForAbout30To85MsNearAnd50To85MsFar)
 {
     for (int set = 0; set < numSets; ++set)
         for (int a = 0; a < numArraysPerSet; ++a)
         {
-            EXPECT_GE (at (set, a).minusSixtySeconds, 0.050) << where (set, a);
+            const bool far = (a % 6) >= 3;
+            EXPECT_GE (at (set, a).minusSixtySeconds, far ? 0.050 : 0.030) << where (set, a);
             EXPECT_LE (at (set, a).minusSixtySeconds, 0.085) << where (set, a);
         }
 }

@@ -71,6 +71,42 @@ namespace
         }
     }
 
+    void fillFloorBoards (juce::Graphics& g, Rectangle<float> floor, juce::uint32 seed)
+    {
+        // Dark stage boards seen from above, running across, with grain and seams; the front of
+        // the cabinet's shadow falls on them.
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (floor.toNearestInt());
+        Noise noise (seed);
+        constexpr float boardHeight = 24.0f;
+        for (float y = floor.getY(); y < floor.getBottom(); y += boardHeight)
+        {
+            const float tone = noise.next();
+            g.setColour (Colour (0xff1c1713).interpolatedWith (Colour (0xff251e18), tone));
+            g.fillRect (floor.getX(), y, floor.getWidth(), boardHeight);
+            for (int i = 0; i < 14; ++i)
+            {
+                const float gy = y + 2.0f + noise.next() * (boardHeight - 4.0f);
+                g.setColour (Colours::black.withAlpha (0.12f + 0.12f * noise.next()));
+                g.drawLine (floor.getX(), gy, floor.getRight(), gy + (noise.next() - 0.5f) * 3.0f, 0.8f);
+            }
+            // Board ends, staggered from row to row.
+            const float offset = noise.next() * 200.0f;
+            for (float x = floor.getX() - offset; x < floor.getRight(); x += 260.0f)
+            {
+                g.setColour (Colours::black.withAlpha (0.5f));
+                g.fillRect (x, y, 1.0f, boardHeight);
+            }
+            g.setColour (Colours::black.withAlpha (0.6f));
+            g.fillRect (floor.getX(), y, floor.getWidth(), 1.0f);
+            g.setColour (Colours::white.withAlpha (0.03f));
+            g.fillRect (floor.getX(), y + 1.0f, floor.getWidth(), 1.0f);
+        }
+        g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.75f), 0.0f, floor.getY(), Colours::black.withAlpha (0.0f),
+                                                 0.0f, floor.getY() + 40.0f, false));
+        g.fillRect (floor);
+    }
+
     void drawSpeakerAxis (juce::Graphics& g, float centreX, float edgeX)
     {
         // The floor in front of the speaker is lit where the cone faces it: brightest on the axis
@@ -142,14 +178,7 @@ namespace
         fillPlate (g, band, Colour (0xff1a1a1e), 4.0f, 51u);
 
         const Rectangle<float> floor (8.0f, baffleY, 634.0f, 198.0f);
-        g.setGradientFill (juce::ColourGradient (Colour (0xff101012), 0.0f, baffleY, Colour (0xff1b1a1e), 0.0f, 650.0f, false));
-        g.fillRect (floor);
-        Noise noise (61u);
-        for (int i = 0; i < 9000; ++i)
-        {
-            g.setColour (Colours::white.withAlpha (0.02f + 0.03f * noise.next()));
-            g.fillRect (8.0f + noise.next() * 634.0f, baffleY + noise.next() * 198.0f, 1.0f, 1.0f);
-        }
+        fillFloorBoards (g, floor, 61u);
         g.setColour (Colour (0xff3a3834));
         g.fillRect (8.0f, baffleY - 1.0f, 634.0f, 2.0f);
         drawSpeakerAxis (g, speakerCentreAX, speakerEdgeAX);

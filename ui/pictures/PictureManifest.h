@@ -33,32 +33,32 @@ enum class Picture : int
     optionButton,
     leftArrow,
     rightArrow,
-    abButton,
-    copyAToB,
+    abButton, // "A/B": frame 0 side A, frame 1 side B
+    copyAToB, // the copy button while side A is active
     copyBToA,
     smallSwitch,
-    cabinetPanelButton,
+    cabinetPanelButton, // shows and hides the cabinet panel
     bypassButton,
-    ampOnSwitch,
+    ampOnSwitch, // amplifier on switch
     ampTypeSwitch,
     ampChannelSwitch,
-    gainKnob,
+    gainKnob, // gain, low, mid, high, master: five pictures of 101 frames
     lowKnob,
     midKnob,
     highKnob,
     masterKnob,
-    biasKnob,
+    biasKnob, // bias and sag: 20 x 20 frames, 101 of them
     sagKnob,
-    cabinetPanelPicture,
-    stereoSwitch,
+    cabinetPanelPicture, // the small picture in the middle of the cabinet panel
+    stereoSwitch, // stereo cabinet switch
     cabinetOnButton,
-    menuBar,
+    menuBar, // behind the cabinet and microphone menus of both sides
     phaseButton,
     angledAButton,
     angledBButton,
-    mixBar,
-    sliderHandle,
-    volumePanBarA,
+    mixBar, // track of the A/B mix slider
+    sliderHandle, // handle of the mix, volume and pan sliders
+    volumePanBarA, // tracks of side A: volume left, pan right; side B mirrored
     volumePanBarB,
     irAutoResampleButton,
     irLoadButton,
@@ -66,7 +66,7 @@ enum class Picture : int
     irPreviousButton,
     irNextButton,
     limiterButton,
-    clipLed,
+    clipLed, // output clip indicator
     firstMicrophone, // 28 pictures: side A then B, microphone 1..7, each straight then angled
     lastMicrophone = firstMicrophone + 27,
     captionOk,
@@ -82,10 +82,10 @@ enum class Picture : int
     titleSaveAs,
     titleLoad,
     titleImport,
-    dialogPanel,
-    browserPanel,
-    aboutPanel,
-    applicationIcon,
+    dialogPanel, // 486 x 200: the alert, the new-folder prompt and the overwrite question
+    browserPanel, // 640 x 480: the file browsers
+    aboutPanel, // 460 x 381: the about screen
+    applicationIcon, // 300 x 300, also reached through the resource table
     count
 };
 

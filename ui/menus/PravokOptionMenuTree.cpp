@@ -28,8 +28,12 @@ PravokOptionMenuTree::PravokOptionMenuTree (const juce::String& name)
     setEditable (false, false, false);
 }
 
-// An open pop-up watches its target component and closes itself when the label goes.
-PravokOptionMenuTree::~PravokOptionMenuTree() = default;
+// An open pop-up does not notice that its target went; its callback, run after this, finds the
+// safe pointer null and does nothing.
+PravokOptionMenuTree::~PravokOptionMenuTree()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+}
 
 juce::String PravokOptionMenuTree::relativePathOf (const juce::File& file) const
 {

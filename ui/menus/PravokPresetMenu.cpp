@@ -79,6 +79,12 @@ bool PravokPresetMenu::savePreset (processor::BrumvaleVistrelAudioProcessor* pro
     return true;
 }
 
+juce::File PravokPresetMenu::existingPresetFile (const juce::String& storedPath) const
+{
+    const auto file = processor::resolveStoredPath (rootFolder, storedPath);
+    return file.existsAsFile() ? file : juce::File();
+}
+
 juce::String PravokPresetMenu::saveFailedMessage (const juce::File& file)
 {
     return "The preset could not be saved:\n\"" + file.getFullPathName() + "\"";

@@ -51,6 +51,12 @@ public:
         failure. */
     bool savePreset (processor::BrumvaleVistrelAudioProcessor* processor, const juce::File& file);
 
+    /** The preset file a stored path names when it exists as a file inside the root; otherwise a
+        non-existent File. "Save Preset" overwrites only such a file and opens the save browser
+        for anything else (no preset yet, a deleted or refused path), never writing to the root
+        folder's own path. */
+    juce::File existingPresetFile (const juce::String& storedPath) const;
+
     /** The message shown when a preset could not be written. */
     static juce::String saveFailedMessage (const juce::File& file);
 

@@ -136,6 +136,15 @@ TEST_F (PresetMenu, LoadRefusesPathsOutsideTheRoot)
     EXPECT_EQ (menu.loadPreset (nullptr, "Inside.pvsp"), processor::patchNotLoaded);
 }
 
+TEST_F (PresetMenu, SavePresetOverwritesOnlyAnExistingPresetFile)
+{
+    ASSERT_TRUE (menu.savePreset (&processor, root / "Amp/Lead.pvsp"));
+    EXPECT_EQ (menu.existingPresetFile ("Amp/Lead.pvsp"), root / "Amp/Lead.pvsp");
+    EXPECT_EQ (menu.existingPresetFile ("Amp\\Lead.pvsp"), root / "Amp/Lead.pvsp");
+    for (const auto& path : juce::StringArray { "", "Amp", "Gone.pvsp", "../Amp/Lead.pvsp", (root / "Amp/Lead.pvsp").getFullPathName() })
+        EXPECT_EQ (menu.existingPresetFile (path), juce::File()) << path << ": the save browser opens instead";
+}
+
 struct SaveFailureCase
 {
     const char* name;

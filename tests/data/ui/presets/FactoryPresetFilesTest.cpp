@@ -1,5 +1,6 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "processor/PatchDocument.h"
+#include "processor/PatchXmlReader.h"
 #include "tools/presetgen/PresetTable.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const juce::File factorySet { BV_FACTORY_PRESET_DIR };
 TEST (FactoryPresetFiles, EveryTableRowIsOneFileThatLoadsToItsSettings)
 {
     const auto entries = tableEntries();
-    ASSERT_GE (entries.size(), 12u);
+    ASSERT_GE (entries.size(), 13u);
     ASSERT_TRUE (factorySet.isDirectory());
 
     int filesInSet = 0;
@@ -73,9 +74,20 @@ TEST (FactoryPresetFiles, CoverEveryAmplifierTypeAndChannel)
     for (const auto& entry : tableEntries())
     {
         std::map<juce::String, juce::String> listed (entry.settings.begin(), entry.settings.end());
+        if (listed.empty())
+            continue; // the default setting
         combinations.insert (listed["ampType"] + listed["ampChannel"]);
     }
     EXPECT_EQ (combinations, (std::set<juce::String> { "A1", "A2", "B1", "B2", "C1", "C2" }));
+}
+
+TEST (FactoryPresetFiles, TheSlotsDefaultPresetIsTheDefaultSetting)
+{
+    BrumvaleVistrelAudioProcessor p;
+    const auto file = factorySet.getChildFile (p.getCurrentPresetPath());
+    ASSERT_TRUE (file.existsAsFile()) << p.getCurrentPresetPath();
+    const auto xml = processor::parsePatchFile (file);
+    EXPECT_FALSE (processor::isPatchModified (xml.get(), p.getState())) << "a new instance shows it unmarked";
 }
 
 struct TableCase

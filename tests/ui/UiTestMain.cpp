@@ -1,5 +1,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/DisplayGuard.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -18,6 +20,7 @@ private:
 
 int main (int argc, char** argv)
 {
+    test_support::keepToOwnDisplay();
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();

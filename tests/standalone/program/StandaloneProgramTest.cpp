@@ -104,3 +104,22 @@ TEST_F (ProgramFixture, SecondStartExitsAtOnceAndTheFirstKeepsRunning)
     EXPECT_EQ (closeAndWait (*first, window), std::optional<int> (0));
     EXPECT_TRUE (openSettings (settingsFile())->getValue ("mainWindowPos").isNotEmpty());
 }
+
+// A settings file that cannot be read at all (cut short by a crash) is kept as ".bak" before the
+// program writes a new one at exit.
+TEST_F (ProgramFixture, UnreadableSettingsFileIsKeptAsBackup)
+{
+    const juce::String damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"filterSt";
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (settingsFile().replaceWithText (damaged));
+    const auto stored = settingsFile().loadFileAsString();
+
+    ASSERT_EQ (runAndClose (environment()), std::optional<int> (0));
+
+    const auto backup = settingsFile().getSiblingFile ("BrumvaleVistrel.settings.bak");
+    ASSERT_TRUE (backup.existsAsFile());
+    EXPECT_EQ (backup.loadFileAsString(), stored);
+    const auto keys = openSettings (settingsFile())->getAllProperties().getAllKeys();
+    for (const auto* key : { "audioDeviceState", "filterState", "mainWindowPos" })
+        EXPECT_TRUE (keys.contains (key)) << key;
+}

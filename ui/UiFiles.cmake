@@ -23,9 +23,3 @@ target_sources(ui_files PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokOverwriteComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokOverwriteComponent2.cpp
     ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokPresetBrowser.cpp)
-# The processor's header brings the amplifier models', written without sign-conversion checks.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/menus/PravokPresetMenu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokIrBrowser.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokOverwriteComponent.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/browsers/PravokPresetBrowser.cpp
-    PROPERTIES COMPILE_OPTIONS "-Wno-sign-conversion")

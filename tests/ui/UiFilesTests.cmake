@@ -18,10 +18,6 @@ add_dependencies(ui_files_tests factory_presets)
 target_compile_definitions(ui_files_tests PRIVATE
     BV_FACTORY_PRESET_DIR="${BV_FACTORY_PRESET_DIR}"
     BV_FACTORY_TABLE="${CMAKE_SOURCE_DIR}/data/ui/presets/FactoryPresets.txt")
-# The processor's header brings the amplifier models', written without sign-conversion checks.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/menus/PravokPresetMenuTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../data/ui/presets/FactoryPresetFilesTest.cpp
-    PROPERTIES COMPILE_OPTIONS "-Wno-sign-conversion")
 gtest_discover_tests(ui_files_tests DISCOVERY_MODE PRE_TEST)
 
 # cmake --install places the generated set where the editors look for it (staged under DESTDIR).
@@ -40,7 +36,5 @@ target_sources(ui_overlay_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/overlays/OverlaysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/browsers/BrowsersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/MenuPopupTest.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/browsers/BrowsersTest.cpp
-    PROPERTIES COMPILE_OPTIONS "-Wno-sign-conversion")
 set_property(TARGET ui_overlay_tests PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a)
 gtest_discover_tests(ui_overlay_tests DISCOVERY_MODE PRE_TEST PROPERTIES RESOURCE_LOCK xvfb)

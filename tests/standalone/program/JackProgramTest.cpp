@@ -388,7 +388,7 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
         for (size_t i = 0; i < n; ++i)
         {
             const float x = clients.channel (ch)[i];
-            nonFinite += std::isfinite (x) ? 0 : 1;
+            nonFinite += std::isfinite (x) ? 0u : 1u;
             energy += (double) x * x;
         }
     EXPECT_EQ (nonFinite, 0u);

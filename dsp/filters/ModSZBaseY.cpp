@@ -63,25 +63,10 @@ void ModSZBaseY<order>::initialise()
 template <int order>
 void ModSZBaseY<order>::setAnalogCoefficients (const double* denominator, const double* numerator)
 {
-    const double fs = (double) sampleRate;
-    const double newA0 = bilinearCoefficient (denominator, order, 0, fs);
-    if (newA0 == 0.0 || ! std::isfinite (newA0))
-        return;
-
-    std::array<double, order> newA;
-    std::array<double, order + 1> newB;
-    bool finite = true;
-    for (int k = 1; k <= order; ++k)
-    {
-        newA[k - 1] = bilinearCoefficient (denominator, order, k, fs) / newA0;
-        finite = finite && std::isfinite (newA[k - 1]);
-    }
-    for (int k = 0; k <= order; ++k)
-    {
-        newB[k] = bilinearCoefficient (numerator, order, k, fs) / newA0;
-        finite = finite && std::isfinite (newB[k]);
-    }
-    if (! finite)
+    double newA0 = 0.0;
+    std::array<double, orderAsIndex> newA;
+    std::array<double, orderAsIndex + 1> newB;
+    if (! bilinearSection<orderAsIndex> (denominator, numerator, (double) sampleRate, newA0, newA, newB))
         return;
 
     rampPending = false;

@@ -55,29 +55,8 @@ void ModSZBase3x::initialise()
 
 void ModSZBase3x::setAnalogCoefficients (const double* denominator, const double* numerator)
 {
-    const double fs = (double) sampleRate;
-    const double newA0 = bilinearCoefficient (denominator, 3, 0, fs);
-    if (newA0 == 0.0 || ! std::isfinite (newA0))
+    if (! bilinearSection<3> (denominator, numerator, (double) sampleRate, a0, targetA, targetB))
         return;
-    std::array<double, 3> newA;
-    std::array<double, 4> newB;
-    bool finite = true;
-    for (int k = 1; k <= 3; ++k)
-    {
-        newA[k - 1] = bilinearCoefficient (denominator, 3, k, fs) / newA0;
-        finite = finite && std::isfinite (newA[k - 1]);
-    }
-    for (int k = 0; k <= 3; ++k)
-    {
-        newB[k] = bilinearCoefficient (numerator, 3, k, fs) / newA0;
-        finite = finite && std::isfinite (newB[k]);
-    }
-    if (! finite)
-        return;
-
-    a0 = newA0;
-    targetA = newA;
-    targetB = newB;
     rampPending = true;
     if (jumpNext)
     {

@@ -2,7 +2,7 @@
 #include "dsp/tubes/Tube1TableReader.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 #include "dsp/tubes/TubePP1SagBias.h"
-#include "dsp/tubes/TubePP2PCASagBias.h"
+#include "dsp/variants/TubePP2PCASagBias.h"
 #include "bench/support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "dsp/tubes/TubePP2PCASagBias.h"
+#include "dsp/variants/TubePP2PCASagBias.h"
 
 #include "tests/dsp/tubes/SyntheticPcaTable.h"
 #include "tests/support/RowName.h"

@@ -1,4 +1,4 @@
-#include "dsp/tubes/TubePP2PCASagBias.h"
+#include "dsp/variants/TubePP2PCASagBias.h"
 
 #include "dsp/tubes/RateFamily.h"
 

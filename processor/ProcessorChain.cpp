@@ -28,6 +28,31 @@ namespace
 
     void copy (const float* source, float* destination, int n) noexcept { std::copy_n (source, n, destination); }
 
+    /** The input routing of a block, in place on the first channel (`right` is the second channel
+        when there is a right input, else null); returns whether the block runs stereo. Without a
+        right input "Right" reads silence into the chain, while the pass-through leaves the left
+        input as it is (`silenceWithoutRight` false). */
+    bool routeInput (InputRouting routing, float* left, float* right, int n, bool silenceWithoutRight) noexcept
+    {
+        switch (routing)
+        {
+            case InputRouting::Stereo: return right != nullptr;
+            case InputRouting::Right:
+                if (right != nullptr)
+                    copy (right, left, n);
+                else if (silenceWithoutRight)
+                    std::fill_n (left, n, 0.0f);
+                return false;
+            case InputRouting::Sum:
+                if (right != nullptr)
+                    for (int i = 0; i < n; ++i)
+                        left[i] = (left[i] + right[i]) * 0.5f;
+                return false;
+            case InputRouting::Left: return false;
+        }
+        return false;
+    }
+
     bool isOn (float value) noexcept { return value >= 0.5f; }
 } // namespace
 
@@ -155,24 +180,7 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     float* left = buffer.getWritePointer (0);
     float* right = (ins > 1 || outs > 1) && channels > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    // Input routing.
-    bool stereo = false;
-    switch ((InputRouting) heard.routing)
-    {
-        case InputRouting::Stereo: stereo = ins > 1 && right != nullptr; break;
-        case InputRouting::Right:
-            if (ins > 1 && right != nullptr)
-                copy (right, left, n);
-            else
-                std::fill_n (left, n, 0.0f);
-            break;
-        case InputRouting::Sum:
-            if (ins > 1 && right != nullptr)
-                for (int i = 0; i < n; ++i)
-                    left[i] = (left[i] + right[i]) * 0.5f;
-            break;
-        case InputRouting::Left: break;
-    }
+    const bool stereo = routeInput ((InputRouting) heard.routing, left, ins > 1 ? right : nullptr, n, true);
 
     // Ramp targets, read once per block.
     inputGain.setTarget (2.0f * heard.inputVolume);
@@ -440,18 +448,7 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
     // copy, so the end of the fade is seamless.
     float* left = buffer.getWritePointer (0);
     float* right = ins > 1 ? buffer.getWritePointer (1) : nullptr;
-    bool stereo = false;
-    if (right != nullptr)
-        switch ((InputRouting) heard.routing)
-        {
-            case InputRouting::Stereo: stereo = true; break;
-            case InputRouting::Right: copy (right, left, n); break;
-            case InputRouting::Sum:
-                for (int i = 0; i < n; ++i)
-                    left[i] = (left[i] + right[i]) * 0.5f;
-                break;
-            case InputRouting::Left: break;
-        }
+    const bool stereo = routeInput ((InputRouting) heard.routing, left, right, n, false);
 
     // The limiter keeps running: its look-ahead delay is the latency the host compensates, so
     // the pass-through is the input delayed by the same N - 1 samples (bit for bit while the

@@ -79,6 +79,16 @@ constexpr std::array<DispatchRow, numParameters> rows { {
     to (T::Limiter, dsp::NewAmpLimiter::onBypassIndex),       // limiterOn
 } };
 
+// One row per host parameter: a row left out reads as { Processor, 0 }, which no written row is.
+constexpr bool everyRowWritten()
+{
+    for (const auto& row : rows)
+        if ((row.target == T::Processor || row.target == T::AmpSwitch) != (row.localIndex == -1))
+            return false;
+    return true;
+}
+static_assert (everyRowWritten());
+
 /** A module input that no host parameter drives: a full synchronisation sets it to `value`,
     before or after the inputs the host parameters drive. */
 struct ModuleConstant

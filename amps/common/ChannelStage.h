@@ -159,6 +159,20 @@ protected:
     {
     }
 
+    /** The chain over a chunk of frames in place, frame after frame; a chain without feedback
+        may run it as a pipeline instead (`PipelinedChain.h`). */
+    void processChainBlock (double* __restrict frames, int numFrames) noexcept
+    {
+        for (int j = 0; j < numFrames; ++j)
+            self().processChain (frames[j]);
+    }
+
+    void processChainBlockStereo (double* __restrict left, double* __restrict right, int numFrames) noexcept
+    {
+        for (int j = 0; j < numFrames; ++j)
+            self().processChainStereo (left[j], right[j]);
+    }
+
 private:
     Derived& self() noexcept { return static_cast<Derived&> (*this); }
 
@@ -203,8 +217,7 @@ private:
                     frames[i * factor + k] = 0.0;
             }
             processUpFilterBlock (frames, numFrames);
-            for (int j = 0; j < numFrames; ++j)
-                self().processChain (frames[j]);
+            self().processChainBlock (frames, numFrames);
             processDownFilterBlock (frames, numFrames);
             for (int i = 0; i < count; ++i)
                 samples[start + i] = toOutput (frames[i * factor]);
@@ -228,8 +241,7 @@ private:
                     framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
             }
             processUpFilterBlockStereo (framesLeft, framesRight, numFrames);
-            for (int j = 0; j < numFrames; ++j)
-                self().processChainStereo (framesLeft[j], framesRight[j]);
+            self().processChainBlockStereo (framesLeft, framesRight, numFrames);
             processDownFilterBlockStereo (framesLeft, framesRight, numFrames);
             for (int i = 0; i < count; ++i)
             {

@@ -55,14 +55,14 @@ public:
     void initialise() override;
 
     /** [audio thread] One ramp step, then the filter on the first channel. */
-    void processSample (double& sample) noexcept override
+    [[gnu::always_inline]] void processSample (double& sample) noexcept override
     {
         advanceRamp();
         sample = filter (sample, historyLeft);
     }
 
     /** [audio thread] One ramp step for the pair, then the filter on each channel. */
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         advanceRamp();
         left = filter (left, historyLeft);

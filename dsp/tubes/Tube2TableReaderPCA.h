@@ -55,14 +55,14 @@ public:
     }
 
     /** x becomes output A and y output B of the table at (x, y). */
-    inline void lookup (double& x, double& y) const noexcept;
+    [[gnu::always_inline]] inline void lookup (double& x, double& y) const noexcept;
 
     /** Two independent lookups, (xLeft, yLeft) and (xRight, yRight), their grid positions
         computed side by side; each reads what `lookup` reads. */
-    inline void lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept;
+    [[gnu::always_inline]] inline void lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept;
 
-    void processSample (double& x) noexcept override { lookup (x, stateLeft); }
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSample (double& x) noexcept override { lookup (x, stateLeft); }
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         lookupStereo (left, stateLeft, right, stateRight);
     }

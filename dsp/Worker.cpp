@@ -88,6 +88,23 @@ void Worker::waitForPendingWork()
         std::this_thread::sleep_for (std::chrono::microseconds (200));
 }
 
+void Worker::drain()
+{
+    if (std::this_thread::get_id() == thread.get_id())
+        return;
+    // runPendingNow waits for the worker's sweep in progress (both hold the registry while jobs
+    // run); a job taken by the worker meanwhile shows in runningJobs until its run ends.
+    do
+        runPendingNow();
+    while (anyRequested() || runningJobs.load() > 0);
+}
+
+void Worker::cancel (Job& job)
+{
+    job.requested.take();
+    std::lock_guard<std::mutex> waitForRun (job.running);
+}
+
 void Worker::threadLoop()
 {
     while (! stopping.load())

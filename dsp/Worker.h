@@ -65,6 +65,16 @@ public:
     /** [control thread, tests] Blocks until no job is requested or running. */
     void waitForPendingWork();
 
+    /** [control thread] Runs every requested job on the calling thread (and what those runs
+        request in turn) and waits for runs in progress on the worker: when it returns, nothing
+        is requested or running. The owner's teardown calls it while everything the jobs reach is
+        still there. Does nothing on the worker thread itself (inside a job). */
+    void drain();
+
+    /** [control thread] Withdraws a request of the job that has not started, and waits for a
+        run in progress to end: afterwards the job does not run until it is requested again. */
+    void cancel (Job& job);
+
 private:
     void threadLoop();
     bool anyRequested() const;

@@ -2,10 +2,17 @@
 
 #include "processor/HostState.h"
 
+#include <chrono>
+
 namespace processor
 {
 BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
-    : parameters (addProcessorParameters (*this, this)),
+    // Stereo in and out, active by default: a host that enables no bus itself passes audio. Every
+    // layout a host proposes is accepted (the framework's default isBusesLayoutSupported).
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (addProcessorParameters (*this, this)),
       state (parameters.entries),
       ampModels { { &ampModelA, &ampModelB, &ampModelC } }
 {
@@ -22,6 +29,7 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
     worker.add (cabinet.getRebuildJob());
     worker.add (ampPreparationJob);
     worker.add (programChangeJob);
+    worker.add (bulkSyncJob);
     irLoader.setWorker (&worker);
     for (auto* model : ampModels)
         model->setWorker (&worker);
@@ -29,31 +37,85 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
 
 BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
 {
-    // Nothing may reach the listener or start work once the members begin to go.
+    // Nothing may reach the listener or start work once the members begin to go: a program
+    // change still queued is dropped (the host that asked for it is gone), one running ends.
+    deferredProgram.store (-1);
+    worker.cancel (programChangeJob);
     for (auto* p : parameters.objects)
         p->removeListener (this);
     for (auto* model : ampModels)
         model->setWorker (nullptr);
     irLoader.setWorker (nullptr);
+    worker.remove (bulkSyncJob);
     worker.remove (programChangeJob);
     worker.remove (ampPreparationJob);
     worker.remove (cabinet.getRebuildJob());
 }
 
+void BrumvaleVistrelAudioProcessor::releaseResources()
+{
+    lastBlockNanos.store (0, std::memory_order_relaxed);
+    worker.drain();
+}
+
 //==================================================================================================
-BrumvaleVistrelAudioProcessor::BulkChange::BulkChange (BrumvaleVistrelAudioProcessor& p)
+BrumvaleVistrelAudioProcessor::BulkChange::BulkChange (BrumvaleVistrelAudioProcessor& p, bool inPlace)
     : owner (p), lock (p.controlMutex), previousOwner (p.bulkThread.load())
 {
     owner.bulkThread.store (std::this_thread::get_id());
+    if (owner.bulkDepth++ == 0)
+    {
+        owner.bulkFaded = ! inPlace && ! owner.offline.load() && owner.prepared.load() && owner.isAudioRunning();
+        if (owner.bulkFaded)
+            owner.bulkRequests.fetch_add (1, std::memory_order_release); // the audio thread keeps what it plays and fades out
+    }
+    if (owner.bulkFaded && ! inPlace)
+        return;
+    suspended = true;
     if (owner.suspendCount.fetch_add (1) == 0)
         owner.suspendProcessing (true); // waits for a block in progress under the callback lock
 }
 
 BrumvaleVistrelAudioProcessor::BulkChange::~BulkChange()
 {
-    if (owner.suspendCount.fetch_sub (1) == 1)
+    if (suspended && owner.suspendCount.fetch_sub (1) == 1)
         owner.suspendProcessing (false);
+    --owner.bulkDepth;
     owner.bulkThread.store (previousOwner);
+}
+
+bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
+{
+    const auto last = lastBlockNanos.load (std::memory_order_relaxed);
+    if (last == 0)
+        return false;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds> (
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    // A block is due within the host's block period; a host that stopped calling without
+    // releasing the processor is taken as stopped after a tenth of a second.
+    return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
+}
+
+
+void BrumvaleVistrelAudioProcessor::finishBulkChange()
+{
+    if (bulkFaded)
+        return; // the audio thread fades out, then the worker synchronises
+    synchronise (false);
+    settleBulkFade();
+}
+
+void BrumvaleVistrelAudioProcessor::runBulkSync()
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    int expected = 1;
+    if (! bulkSyncWord.compare_exchange_strong (expected, 2, std::memory_order_acq_rel))
+        return; // settled meanwhile by a synchronisation in place
+    // Every request counted here has finished its writes: each is made under the mutex.
+    bulkSynced.store (bulkRequests.load (std::memory_order_acquire), std::memory_order_relaxed);
+    synchronise (false);
+    bulkSyncWord.store (3, std::memory_order_release);
 }
 
 bool BrumvaleVistrelAudioProcessor::isBulkChangeOnThisThread() const noexcept
@@ -184,7 +246,7 @@ void BrumvaleVistrelAudioProcessor::changeProgram (int index)
             parameter (k).setValueNotifyingHost (programs.currentSetting().values[(std::size_t) k].load());
         for (int t = 0; t < numTextParameters; ++t)
             setTextParameter (t, programs.currentSetting().texts[(std::size_t) t]);
-        synchronise (false);
+        finishBulkChange();
     }
     widgetsNeedRefresh = true;
     channelChanged = true;
@@ -204,7 +266,7 @@ void BrumvaleVistrelAudioProcessor::switchChannelAB (int side)
                 parameter (k).setValueNotifyingHost (state.getStoredParameterValue (k));
         for (int t = 0; t < numTextParameters; ++t)
             setTextParameter (t, state.getStoredText (t));
-        synchronise (false);
+        finishBulkChange();
     }
     channelChanged = true;
 }
@@ -233,7 +295,7 @@ void BrumvaleVistrelAudioProcessor::applyTextParameter (int textIndex, const juc
 
 void BrumvaleVistrelAudioProcessor::endPresetLoad()
 {
-    synchronise (false);
+    finishBulkChange();
     presetBulk.reset();
 }
 

@@ -43,10 +43,14 @@ namespace processor
     `dirtyParameters`, the editor flags. The audio thread drains the bits at the start of a block
     and hands the values to the modules (`setParameter`, then the light `parameterChanged`); what
     is heavy the modules send to the worker. Bulk changes (program change, A/B, preset load, state
-    restore, prepare) hold `controlMutex`, suspend processing with a counter and end with a full
-    synchronisation; the worker's model preparation is waited for before a synchronisation touches
-    a model. Offline (`isNonRealtime`) every requested job runs on the audio thread at the start of
-    the block that asked for it, so renders do not depend on timing. */
+    restore, prepare) hold `controlMutex` and end with a full synchronisation. While real-time audio
+    runs, a bulk change sets the parameters and returns: the audio thread keeps the setting it was
+    playing, fades the output out over `bulkFadeSeconds`, then asks the worker for the
+    synchronisation (under `controlMutex`) and fades the new setting in once it is done. Offline, or
+    when no audio runs, the change suspends processing with a counter and synchronises on the
+    caller. The worker's model preparation is waited for before a synchronisation touches a model.
+    Offline (`isNonRealtime`) every requested job runs on the audio thread at the start of the
+    block that asked for it, so renders do not depend on timing. */
 class BrumvaleVistrelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener,
                                       public dsp::TextParameterModel,
@@ -60,7 +64,12 @@ public:
     // juce::AudioProcessor
     const juce::String getName() const override { return "Brumvale Vistrel"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override {}
+    /** [control thread] Buffers, module state and the prepared flag stay; audio counts as stopped
+        from here on, so bulk changes complete on their caller again. The host deactivates the
+        plug-in before it tears it down: what the worker has queued or running (a program change the
+        host automated, with its notifications to the host) is finished here, on the calling
+        thread, while the host's objects are still there. */
+    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
@@ -177,11 +186,13 @@ private:
     class BulkChange
     {
     public:
-        explicit BulkChange (BrumvaleVistrelAudioProcessor& p);
+        /** inPlace: always suspend and synchronise on this thread (prepare). */
+        explicit BulkChange (BrumvaleVistrelAudioProcessor& p, bool inPlace = false);
         ~BulkChange();
 
     private:
         BrumvaleVistrelAudioProcessor& owner;
+        bool suspended = false;
         std::unique_lock<std::recursive_mutex> lock;
         std::thread::id previousOwner;
     };
@@ -203,6 +214,17 @@ private:
     public:
         explicit ProgramChangeJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
         void run() override { owner.setCurrentProgram (owner.deferredProgram.exchange (-1)); }
+
+    private:
+        BrumvaleVistrelAudioProcessor& owner;
+    };
+
+    /** The synchronisation of a bulk change made while audio runs, once the output has faded out. */
+    class BulkSyncJob final : public dsp::Worker::Job
+    {
+    public:
+        explicit BulkSyncJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
+        void run() override { owner.runBulkSync(); }
 
     private:
         BrumvaleVistrelAudioProcessor& owner;
@@ -237,11 +259,30 @@ private:
 
     // [worker, or the offline audio thread]
     void runAmpPreparation();
+    void runBulkSync();
+
+    /** [audio thread] The parameters the chain itself reads, taken at block start; kept while the
+        output fades out of a setting. */
+    struct ChainSettings
+    {
+        bool effectOn = false, stereoCab = false, cabA = false, cabB = false, limiterOn = false;
+        int routing = 0;
+        float inputVolume = 0.0f, outputVolume = 0.0f;
+    };
+    void takeChainSettings() noexcept;
+    /** [audio thread] The bulk-change fade around a block: false when the block is silent. */
+    bool beginBulkFade() noexcept;
+    void endBulkFade (juce::AudioBuffer<float>& buffer) noexcept;
+    bool isAudioRunning() const noexcept;
 
     // [control thread, inside a bulk change]
     void synchronise (bool allModels);
     void syncModule (dsp::FxBase& module, DispatchTarget target);
     void setChainToRest();
+    /** Ends a bulk change's parameter writes: the synchronisation, here or after the fade. */
+    void finishBulkChange();
+    /** No fade in progress, nothing requested: after a synchronisation in place. */
+    void settleBulkFade() noexcept;
     bool isBulkChangeOnThisThread() const noexcept;
     void raiseSyncFlags() noexcept;
 
@@ -256,6 +297,13 @@ private:
 
     std::recursive_mutex controlMutex;
     std::atomic<int> suspendCount { 0 };
+    int bulkDepth = 0;          // nesting of BulkChange, under controlMutex
+    bool bulkFaded = false;     // the outermost bulk change leaves the synchronisation to the fade
+    std::atomic<std::uint32_t> bulkRequests { 0 }; // bulk changes begun while audio ran
+    std::atomic<std::uint32_t> bulkSynced { 0 };   // requests covered by the last faded synchronisation
+    std::atomic<int> bulkSyncWord { 0 };           // 0 idle, 1 requested, 2 running, 3 done
+    std::atomic<std::int64_t> lastBlockNanos { 0 }; // steady clock at the last real-time block
+    std::atomic<std::int64_t> lastBlockLengthNanos { 0 };
     std::atomic<std::thread::id> bulkThread {};
     std::atomic<std::uint64_t> dirtyParameters { 0 };
     dsp::RelaxedValue<bool> prepared { false };
@@ -267,6 +315,7 @@ private:
     std::atomic<std::thread::id> audioThread {}; // the thread of the last real-time block
     std::atomic<int> deferredProgram { -1 };
     ProgramChangeJob programChangeJob { *this };
+    BulkSyncJob bulkSyncJob { *this };
 
     // Audio-chain state: written by the audio thread, and by the control thread only while
     // processing is suspended.
@@ -277,6 +326,20 @@ private:
     float clipHoldTime = 1.0f;
     float blockDuration = 0.0f;
     bool effectOn = false;
+    ChainSettings heard;
+    enum class BulkPhase
+    {
+        Playing,
+        FadingOut, // the old setting, frozen, fading to silence
+        Silent,    // waiting for the worker's synchronisation
+        FadingIn
+    };
+    BulkPhase bulkPhase = BulkPhase::Playing;
+    std::uint32_t bulkSeen = 0; // requests taken into account by the audio thread
+    static constexpr double bulkFadeSeconds = 0.005; // each way
+    int bulkFadeLength = 240;
+    int bulkFadePosition = 240; // gain = (1 - cos (pi * position / length)) / 2
+    double preparedRate = 44100.0;
     /** Whether the last block came through processBlockBypassed: written by the audio thread, read
         by a synchronisation (while processing is suspended) so that it leaves the fade at rest on
         the side the host chose. */

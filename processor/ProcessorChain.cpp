@@ -2,9 +2,11 @@
 
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 
+#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/interfaces/RateBand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace processor
@@ -31,7 +33,7 @@ namespace
 
 void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    BulkChange bulk (*this);
+    BulkChange bulk (*this, true);
 
     const bool grown = blockSize < samplesPerBlock || ampScratchLeft.capacity() < samplesPerBlock;
     blockSize = juce::jmax (1, samplesPerBlock);
@@ -55,6 +57,10 @@ void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int sample
     }
 
     synchronise (true);
+    preparedRate = sampleRate;
+    bulkFadeLength = juce::jmax (1, (int) std::lround (bulkFadeSeconds * sampleRate));
+    settleBulkFade();
+    takeChainSettings();
 
     // The limiter delays its input by N - 1 samples whether it is on or off (so that switching
     // it never shifts the signal in time); nothing else in the chain has latency.
@@ -89,6 +95,11 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
 
     if (! prepared.load())
         return;
+
+    // Non-finite samples from the host enter the chain (and the dry and pass-through paths) as 0.
+    for (int ch = 0; ch < juce::jmin (ins, 2); ++ch)
+        dsp::zeroNonFinite (buffer.getWritePointer (ch), n);
+
     if (suspendCount.load() > 0)
     {
         for (int ch = 0; ch < outs; ++ch)
@@ -96,11 +107,30 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
         return;
     }
 
-    if (! offline.load() && audioThread.load (std::memory_order_relaxed) != std::this_thread::get_id())
-        audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-    beginBlock();
+    if (! offline.load())
+    {
+        if (audioThread.load (std::memory_order_relaxed) != std::this_thread::get_id())
+            audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
+        lastBlockNanos.store (std::chrono::duration_cast<std::chrono::nanoseconds> (
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count(),
+                              std::memory_order_relaxed);
+        lastBlockLengthNanos.store ((std::int64_t) (1.0e9 * (double) n / preparedRate), std::memory_order_relaxed);
+    }
+    if (! beginBulkFade())
+    {
+        buffer.clear(); // every channel the chain may have written, whatever the layout
+        return;
+    }
+    // While the output fades out of a setting, the chain keeps playing that setting: recorded
+    // changes wait for the synchronisation that follows.
+    if (bulkPhase != BulkPhase::FadingOut)
+    {
+        beginBlock();
+        takeChainSettings();
+    }
 
-    effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
+    effectOn = heard.effectOn;
     if (! effectOn && ! bypassMix.isRamping() && bypassMix.value <= silenceFloor)
     {
         meterLevel = 0.0f;
@@ -108,6 +138,7 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
         clipHoldTime = clipHoldSeconds;
         outputClipLed = 0.0f;
         passThrough (buffer, ins, outs);
+        endBulkFade (buffer);
         return;
     }
     if (n <= 0)
@@ -126,7 +157,7 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
 
     // Input routing.
     bool stereo = false;
-    switch ((InputRouting) currentChoice (param::inputChannel))
+    switch ((InputRouting) heard.routing)
     {
         case InputRouting::Stereo: stereo = ins > 1 && right != nullptr; break;
         case InputRouting::Right:
@@ -144,9 +175,9 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     }
 
     // Ramp targets, read once per block.
-    inputGain.setTarget (2.0f * currentValue (param::inputVolume));
+    inputGain.setTarget (2.0f * heard.inputVolume);
     bypassMix.setTarget (effectOn ? 1.0f : 0.0f);
-    outputGain.setTarget (2.0f * currentValue (param::outputVolume));
+    outputGain.setTarget (2.0f * heard.outputVolume);
 
     // A host block longer than the prepared size goes through in prepared-size pieces, so no
     // buffer grows on the audio thread.
@@ -158,7 +189,7 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     inputMeterLevel = meterLevel;
 
     // The clip indicator counts host blocks, in the block duration of prepareToPlay.
-    if (isOn (currentValue (param::limiterOn)))
+    if (heard.limiterOn)
         outputClipLed = 0.0f;
     else if (clipHoldTime < clipHoldSeconds)
     {
@@ -167,6 +198,97 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     }
     else
         outputClipLed = 0.0f;
+    endBulkFade (buffer);
+}
+
+void BrumvaleVistrelAudioProcessor::takeChainSettings() noexcept
+{
+    heard.effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
+    heard.routing = currentChoice (param::inputChannel);
+    heard.inputVolume = currentValue (param::inputVolume);
+    heard.outputVolume = currentValue (param::outputVolume);
+    heard.stereoCab = isOn (currentValue (param::stereoCabIrOn));
+    heard.cabA = isOn (currentValue (param::cabOnA));
+    heard.cabB = isOn (currentValue (param::cabOnB));
+    heard.limiterOn = isOn (currentValue (param::limiterOn));
+}
+
+bool BrumvaleVistrelAudioProcessor::beginBulkFade() noexcept
+{
+    if (offline.load() && bulkPhase != BulkPhase::Playing)
+    {
+        // Rendering went offline while a change made in real time was pending: finish it here,
+        // without a fade, when no control thread holds the mutex (else this block is silent).
+        std::unique_lock<std::recursive_mutex> lock (controlMutex, std::try_to_lock);
+        if (! lock.owns_lock())
+            return false;
+        synchronise (false);
+        settleBulkFade();
+        return true;
+    }
+
+    switch (bulkPhase)
+    {
+        case BulkPhase::Playing:
+        case BulkPhase::FadingIn:
+        {
+            const auto requests = bulkRequests.load (std::memory_order_acquire);
+            if (requests != bulkSeen)
+            {
+                bulkSeen = requests;
+                bulkPhase = BulkPhase::FadingOut; // from the gain reached so far
+            }
+            return true;
+        }
+        case BulkPhase::FadingOut: return true;
+        case BulkPhase::Silent:
+            if (bulkSyncWord.load (std::memory_order_acquire) != 3)
+                return false;
+            bulkSyncWord.store (0, std::memory_order_relaxed);
+            // A request made after the synchronisation took the mutex fades out again next block.
+            bulkSeen = bulkSynced.load (std::memory_order_relaxed);
+            bulkPhase = BulkPhase::FadingIn;
+            bulkFadePosition = 0;
+            return true;
+    }
+    return true;
+}
+
+void BrumvaleVistrelAudioProcessor::endBulkFade (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (bulkPhase != BulkPhase::FadingOut && bulkPhase != BulkPhase::FadingIn)
+        return;
+    const bool fadingOut = bulkPhase == BulkPhase::FadingOut;
+    const int n = buffer.getNumSamples();
+    const float phaseStep = juce::MathConstants<float>::pi / (float) bulkFadeLength;
+    for (int i = 0; i < n; ++i)
+    {
+        if (fadingOut)
+            bulkFadePosition = juce::jmax (0, bulkFadePosition - 1);
+        else
+            bulkFadePosition = juce::jmin (bulkFadeLength, bulkFadePosition + 1);
+        // A raised cosine: no corner where it starts or ends.
+        const float gain = 0.5f - 0.5f * std::cos (phaseStep * (float) bulkFadePosition);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.getWritePointer (ch)[i] *= gain;
+    }
+    if (fadingOut && bulkFadePosition == 0)
+    {
+        // The audio thread touches no module until the synchronisation is done.
+        bulkPhase = BulkPhase::Silent;
+        bulkSyncWord.store (1, std::memory_order_release);
+        dsp::Worker::request (bulkSyncJob);
+    }
+    else if (! fadingOut && bulkFadePosition == bulkFadeLength)
+        bulkPhase = BulkPhase::Playing;
+}
+
+void BrumvaleVistrelAudioProcessor::settleBulkFade() noexcept
+{
+    bulkPhase = BulkPhase::Playing;
+    bulkFadePosition = bulkFadeLength;
+    bulkSyncWord.store (0, std::memory_order_release);
+    bulkSeen = bulkRequests.load (std::memory_order_acquire);
 }
 
 void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int n, int outs, bool stereo) noexcept
@@ -213,7 +335,7 @@ void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int
     processAmplifier (left, right, n, stereo);
 
     bool stereoOut = stereo;
-    if (! stereoOut && outs > 1 && right != nullptr && isOn (currentValue (param::stereoCabIrOn)))
+    if (! stereoOut && outs > 1 && right != nullptr && heard.stereoCab)
     {
         stereoOut = true;
         copy (left, right, n);
@@ -221,8 +343,7 @@ void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int
 
     // The cabinet runs while a microphone is on and through its own fade-out after the last one
     // was switched off.
-    if (isOn (currentValue (param::cabOnA)) || isOn (currentValue (param::cabOnB))
-        || cabinet.crossfade().getState() != dsp::BypassFadeState::Bypassed)
+    if (heard.cabA || heard.cabB || cabinet.crossfade().getState() != dsp::BypassFadeState::Bypassed)
     {
         if (stereoOut)
             cabinet.processBlockStereo (left, right, n);
@@ -321,7 +442,7 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
     float* right = ins > 1 ? buffer.getWritePointer (1) : nullptr;
     bool stereo = false;
     if (right != nullptr)
-        switch ((InputRouting) currentChoice (param::inputChannel))
+        switch ((InputRouting) heard.routing)
         {
             case InputRouting::Stereo: stereo = true; break;
             case InputRouting::Right: copy (right, left, n); break;

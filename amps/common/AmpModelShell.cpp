@@ -1,5 +1,6 @@
 #include "amps/common/AmpModelShell.h"
 
+#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/interfaces/RateBand.h"
 
 #include <algorithm>
@@ -563,6 +564,7 @@ int AmpModelShell::chunkLength() const noexcept
 
 void AmpModelShell::processBlockMono (float* samples, int numSamples)
 {
+    dsp::zeroNonFinite (samples, numSamples);
     const int chunk = chunkLength();
     for (int offset = 0; offset < numSamples; offset += chunk)
         processChunk<false> (samples + offset, nullptr, std::min (chunk, numSamples - offset));
@@ -570,6 +572,7 @@ void AmpModelShell::processBlockMono (float* samples, int numSamples)
 
 void AmpModelShell::processBlockStereo (float* left, float* right, int numSamples)
 {
+    dsp::zeroNonFinite (left, right, numSamples);
     const int chunk = chunkLength();
     for (int offset = 0; offset < numSamples; offset += chunk)
         processChunk<true> (left + offset, right + offset, std::min (chunk, numSamples - offset));

@@ -1,5 +1,6 @@
 #include "dsp/modules/NewAmpCabinet.h"
 
+#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/resampling/AntiAliasLowpass6.h"
 
 #include <algorithm>
@@ -345,12 +346,14 @@ void NewAmpCabinet::beginBlock() noexcept
 
 void NewAmpCabinet::processBlockMono (float* samples, int numSamples)
 {
+    zeroNonFinite (samples, numSamples);
     beginBlock();
     fade.processMono (samples, numSamples, [this] (float* s, int n) { runMono (s, n); });
 }
 
 void NewAmpCabinet::processBlockStereo (float* left, float* right, int numSamples)
 {
+    zeroNonFinite (left, right, numSamples);
     beginBlock();
     fade.processStereo (left, right, numSamples, [this] (float* l, float* r, int n) { runStereo (l, r, n); });
 }

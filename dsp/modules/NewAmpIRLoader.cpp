@@ -1,5 +1,6 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 
+#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/io/WavFileReader.h"
 #include "dsp/resampling/IrResampler.h"
 
@@ -315,12 +316,14 @@ void NewAmpIRLoader::beginBlock() noexcept
 
 void NewAmpIRLoader::processBlockMono (float* samples, int numSamples)
 {
+    zeroNonFinite (samples, numSamples);
     beginBlock();
     fade.processMono (samples, numSamples, [this] (float* s, int n) { convolver.processMono (s, n); });
 }
 
 void NewAmpIRLoader::processBlockStereo (float* left, float* right, int numSamples)
 {
+    zeroNonFinite (left, right, numSamples);
     beginBlock();
     fade.processStereo (left, right, numSamples, [this] (float* l, float* r, int n) { convolver.processStereo (l, r, n); });
 }

@@ -1,5 +1,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 
+#include "dsp/interfaces/FiniteInput.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -262,6 +264,7 @@ float* NewAmpLimiter::wetBuffer (int channel) noexcept
 // processing step copies in). Both are aligned, so the mix has no comb filter.
 void NewAmpLimiter::processBlockMono (float* samples, int numSamples)
 {
+    zeroNonFinite (samples, numSamples);
     lastBlockStereo = false;
     beginBlock();
     switch (fade.getState())
@@ -285,6 +288,7 @@ void NewAmpLimiter::processBlockMono (float* samples, int numSamples)
 
 void NewAmpLimiter::processBlockStereo (float* left, float* right, int numSamples)
 {
+    zeroNonFinite (left, right, numSamples);
     // After mono blocks the right channel was a copy of the left (the processor duplicates a
     // mono result), so its delay line continues from the left one instead of from stale samples.
     if (! lastBlockStereo)

@@ -1,5 +1,7 @@
 #include "dsp/modules/NoiseGate.h"
 
+#include "dsp/interfaces/FiniteInput.h"
+
 #include <cmath>
 
 namespace dsp
@@ -107,12 +109,14 @@ void NoiseGate::activate()
 
 void NoiseGate::processBlockMono (float* samples, int numSamples)
 {
+    zeroNonFinite (samples, numSamples);
     fade.beginBlock();
     fade.processMono (samples, numSamples, [this] (float* s, int n) { runMono (s, n); });
 }
 
 void NoiseGate::processBlockStereo (float* left, float* right, int numSamples)
 {
+    zeroNonFinite (left, right, numSamples);
     fade.beginBlock();
     fade.processStereo (left, right, numSamples, [this] (float* l, float* r, int n) { runStereo (l, r, n); });
 }

@@ -1,5 +1,7 @@
 #include "dsp/modules/OutputFilter.h"
 
+#include "dsp/interfaces/FiniteInput.h"
+
 #include <cmath>
 
 namespace dsp
@@ -133,6 +135,7 @@ void OutputFilter::applyPendingCutoffs() noexcept
 
 void OutputFilter::processBlockMono (float* samples, int numSamples)
 {
+    zeroNonFinite (samples, numSamples);
     fade.beginBlock();
     applyPendingCutoffs();
     fade.processMono (samples, numSamples, [this] (float* s, int n) { runMono (s, n); });
@@ -140,6 +143,7 @@ void OutputFilter::processBlockMono (float* samples, int numSamples)
 
 void OutputFilter::processBlockStereo (float* left, float* right, int numSamples)
 {
+    zeroNonFinite (left, right, numSamples);
     fade.beginBlock();
     applyPendingCutoffs();
     fade.processStereo (left, right, numSamples, [this] (float* l, float* r, int n) { runStereo (l, r, n); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -48,6 +49,52 @@ TEST (Worker, RunPendingNowRunsSynchronously)
     }
     // Each request ran exactly once, on whichever thread took it first.
     EXPECT_EQ (job.runs.load(), 100);
+    worker.remove (job);
+}
+
+/** Asks for a second job from inside its run, as a program change asks for a rebuild. */
+struct ChainingJob final : dsp::Worker::Job
+{
+    void run() override
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        ++runs;
+        dsp::Worker::request (next);
+    }
+    CountingJob next;
+    std::atomic<int> runs { 0 };
+};
+
+// Whether the worker has already taken the job or not when drain is called, drain returns with
+// the job and what it asked for done, and nothing requested or running.
+TEST (Worker, DrainFinishesRequestedRunningAndFollowOnWork)
+{
+    for (int waitMs : { 0, 5 })
+    {
+        dsp::Worker worker;
+        ChainingJob job;
+        worker.add (job);
+        worker.add (job.next);
+        dsp::Worker::request (job);
+        std::this_thread::sleep_for (std::chrono::milliseconds (waitMs));
+        worker.drain();
+        EXPECT_EQ (job.runs.load(), 1) << "after " << waitMs << " ms";
+        EXPECT_EQ (job.next.runs.load(), 1) << "after " << waitMs << " ms";
+        worker.remove (job.next);
+        worker.remove (job);
+    }
+}
+
+TEST (Worker, CancelledRequestDoesNotRun)
+{
+    dsp::Worker worker;
+    CountingJob job;
+    dsp::Worker::request (job); // requested before it is registered, so the worker cannot take it
+    worker.cancel (job);
+    worker.add (job);
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    worker.waitForPendingWork();
+    EXPECT_EQ (job.runs.load(), 0);
     worker.remove (job);
 }
 } // namespace

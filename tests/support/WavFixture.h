@@ -74,6 +74,7 @@ public:
     std::vector<std::uint8_t> build() const
     {
         std::vector<std::uint8_t> out;
+        out.reserve (12 + bytes.size());
         out.insert (out.end(), { 'R', 'I', 'F', 'F' });
         le32 (out, (std::uint32_t) (bytes.size() + 4));
         out.insert (out.end(), { 'W', 'A', 'V', 'E' });

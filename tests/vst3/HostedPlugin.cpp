@@ -33,22 +33,30 @@ const juce::PluginDescription& description()
     return scanned;
 }
 
+namespace
+{
+    std::unique_ptr<juce::AudioPluginInstance> instantiate (double rate, int maxBlockSize)
+    {
+        const auto& found = description();
+        if (found.name.isEmpty())
+        {
+            ADD_FAILURE() << "no plug-in found in " << bundle().getFullPathName();
+            return {};
+        }
+        juce::String error;
+        auto created = format().createInstanceFromDescription (found, rate, maxBlockSize, error);
+        if (created == nullptr)
+            ADD_FAILURE() << "instantiation refused: " << error;
+        return created;
+    }
+} // namespace
+
 HostedPlugin::HostedPlugin (double rate, int maxBlockSize, int inputs, int outputs)
     : numChannels (juce::jmax (inputs, outputs))
 {
-    const auto& found = description();
-    if (found.name.isEmpty())
-    {
-        ADD_FAILURE() << "no plug-in found in " << bundle().getFullPathName();
-        return;
-    }
-    juce::String error;
-    auto created = format().createInstanceFromDescription (found, rate, maxBlockSize, error);
+    auto created = instantiate (rate, maxBlockSize);
     if (created == nullptr)
-    {
-        ADD_FAILURE() << "instantiation refused: " << error;
         return;
-    }
 
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
@@ -59,6 +67,15 @@ HostedPlugin::HostedPlugin (double rate, int maxBlockSize, int inputs, int outpu
         return;
     }
     instance = std::move (created);
+    prepare (rate, maxBlockSize);
+}
+
+HostedPlugin::HostedPlugin (double rate, int maxBlockSize, HostDefaultLayout)
+{
+    instance = instantiate (rate, maxBlockSize);
+    if (instance == nullptr)
+        return;
+    numChannels = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
     prepare (rate, maxBlockSize);
 }
 

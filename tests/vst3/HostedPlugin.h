@@ -37,6 +37,11 @@ public:
     /** Instantiates the bundle, enables the main buses with the given channel counts and prepares
         it; `instance` stays null (and the test has failed) when any step is refused. */
     HostedPlugin (double rate, int maxBlockSize, int inputs = 2, int outputs = 2);
+
+    /** Instantiates and prepares the bundle as a host does that sets no bus layout: the buses
+        stay as the plug-in declares them by default. */
+    enum HostDefaultLayout { hostDefaultLayout };
+    HostedPlugin (double rate, int maxBlockSize, HostDefaultLayout);
     ~HostedPlugin();
 
     /** [message thread] Prepares again, as a host does after a rate or block-size change (no

@@ -1,0 +1,125 @@
+// picgen: draws every picture of ui/pictures/PictureManifest into one embedded file (PNG per
+// picture, see ui/pictures/PictureBlob.h) and a contact sheet for review.
+//   picgen <font-folder> <pictures.bin> <contact-sheet.png> [<review-folder>]
+// With a review folder it also writes the sheet in smaller pages there.
+#include "tools/picgen/PaintKit.h"
+#include "ui/pictures/PictureBlob.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+juce::Typeface::Ptr loadTypeface (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() == 0)
+        return nullptr;
+    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+}
+
+void appendU32 (juce::MemoryOutputStream& out, juce::uint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.writeByte ((char) ((v >> (8 * i)) & 0xff));
+}
+
+bool writePng (const juce::Image& image, juce::MemoryOutputStream& out)
+{
+    juce::PNGImageFormat png;
+    return png.writeImageToStream (image, out);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 4 && argc != 5)
+    {
+        std::fprintf (stderr, "usage: picgen <font-folder> <pictures.bin> <contact-sheet.png> [<review-folder>]\n");
+        return 2;
+    }
+    const juce::File fontFolder (juce::String::fromUTF8 (argv[1]));
+    picgen::PaintKit kit;
+    kit.sans = loadTypeface (fontFolder.getChildFile ("DejaVuSans.ttf"));
+    kit.sansBold = loadTypeface (fontFolder.getChildFile ("DejaVuSans-Bold.ttf"));
+    if (kit.sans == nullptr || kit.sansBold == nullptr)
+    {
+        std::fprintf (stderr, "picgen: cannot load DejaVuSans.ttf / DejaVuSans-Bold.ttf from %s\n", argv[1]);
+        return 1;
+    }
+
+    using namespace ui::pictures;
+    std::vector<juce::Image> pictures;
+    std::vector<juce::MemoryBlock> pngs;
+    for (int i = 0; i < numPictures; ++i)
+    {
+        const auto p = static_cast<Picture> (i);
+        const auto& s = spec (p);
+        auto image = picgen::paintPicture (p, kit);
+        if (image.getWidth() != s.width || image.getHeight() != s.height)
+        {
+            std::fprintf (stderr, "picgen: %s drawn at the wrong size\n", s.name);
+            return 1;
+        }
+        juce::MemoryOutputStream png;
+        if (! writePng (image, png))
+        {
+            std::fprintf (stderr, "picgen: cannot encode %s\n", s.name);
+            return 1;
+        }
+        pngs.push_back (png.getMemoryBlock());
+        pictures.push_back (std::move (image));
+    }
+
+    juce::MemoryOutputStream out;
+    out.write (blob::magic, sizeof (blob::magic));
+    appendU32 (out, (juce::uint32) numPictures);
+    auto offset = (juce::uint32) (blob::headerBytes + (std::size_t) numPictures * blob::entryBytes);
+    for (const auto& png : pngs)
+    {
+        appendU32 (out, offset);
+        appendU32 (out, (juce::uint32) png.getSize());
+        offset += (juce::uint32) png.getSize();
+    }
+    for (const auto& png : pngs)
+        out.write (png.getData(), png.getSize());
+
+    const juce::File blobFile (juce::String::fromUTF8 (argv[2]));
+    if (! blobFile.replaceWithData (out.getData(), out.getDataSize()))
+    {
+        std::fprintf (stderr, "picgen: cannot write %s\n", argv[2]);
+        return 1;
+    }
+
+    const juce::File sheetFile (juce::String::fromUTF8 (argv[3]));
+    juce::MemoryOutputStream sheet;
+    if (! writePng (picgen::makeContactSheet (pictures, kit), sheet) || ! sheetFile.replaceWithData (sheet.getData(), sheet.getDataSize()))
+    {
+        std::fprintf (stderr, "picgen: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (argc == 5)
+    {
+        const juce::File folder (juce::String::fromUTF8 (argv[4]));
+        folder.createDirectory();
+        const int pages[][4] = { { 0, 0, 1, 1 },
+                                 { index (Picture::topBar), index (Picture::bottomBar), 1, 1 },
+                                 { index (Picture::smallKnob), index (Picture::ampChannelSwitch), 5, 3 },
+                                 { index (Picture::gainKnob), index (Picture::sagKnob), 10, 3 },
+                                 { index (Picture::cabinetPanelPicture), index (Picture::clipLed), 1, 3 },
+                                 { index (Picture::firstMicrophone), index (Picture::firstMicrophone) + 13, 8, 1 },
+                                 { index (Picture::firstMicrophone) + 14, index (Picture::lastMicrophone), 8, 1 },
+                                 { index (Picture::captionOk), numPictures - 1, 1, 1 } };
+        juce::MemoryOutputStream mock;
+        writePng (picgen::makeEditorMockup (pictures), mock);
+        folder.getChildFile ("editor.png").replaceWithData (mock.getData(), mock.getDataSize());
+        int page = 0;
+        for (const auto& p : pages)
+        {
+            juce::MemoryOutputStream png;
+            writePng (picgen::makeContactSheet (pictures, kit, p[0], p[1], p[2], p[3]), png);
+            folder.getChildFile ("page" + juce::String (++page) + ".png").replaceWithData (png.getData(), png.getDataSize());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "ui/overlays/PravokNewFolderComponent.h"
+
+#include "ui/overlays/OverlayModal.h"
+#include "ui/pictures/Pictures.h"
+#include "ui/settings/UserNames.h"
+
+namespace ui
+{
+namespace
+{
+constexpr int enablePollMs = 200;
+}
+
+PravokNewFolderComponent::PravokNewFolderComponent (const juce::String& name,
+                                                    juce::FileBrowserComponent* browser, const juce::String& prompt)
+    : juce::Component (name),
+      backgroundImage (pictures::get (pictures::Picture::dialogPanel)),
+      fileBrowser (browser)
+{
+    setSize (486, 200);
+
+    promptLabel = std::make_unique<juce::Label> ("titleText_", prompt);
+    addAndMakeVisible (*promptLabel);
+    promptLabel->setJustificationType (juce::Justification::centred);
+    promptLabel->setColour (juce::Label::textColourId, juce::Colours::black);
+    promptLabel->setBounds (0, 20, 472, 60);
+
+    nameEditor = std::make_unique<juce::TextEditor> ("textEditor_");
+    addAndMakeVisible (*nameEditor);
+    nameEditor->setBounds (20, 88, 446, 24);
+    nameEditor->onReturnKey = [this] { okButton->triggerClick(); };
+    nameEditor->onEscapeKey = [this] { cancelButton->triggerClick(); };
+
+    okButton = std::make_unique<Pravok2StateKickButton> ("OK");
+    addAndMakeVisible (*okButton);
+    okButton->setImage (pictures::get (pictures::Picture::captionOk));
+    okButton->setBounds (129, 154, 108, 30);
+    okButton->onClick = [this] { createFolder(); };
+
+    cancelButton = std::make_unique<Pravok2StateKickButton> ("CANCEL");
+    addAndMakeVisible (*cancelButton);
+    cancelButton->setImage (pictures::get (pictures::Picture::captionCancel));
+    cancelButton->setBounds (248, 154, 108, 30);
+    cancelButton->onClick = [this] { hideDialog(); };
+
+    alert = std::make_unique<PravokAlertComponent> ("alertComponent_", 1, 1, 3);
+    addChildComponent (*alert);
+    alert->setBounds (0, 0, 486, 200);
+    alert->setReleasesOwnerModal (true);
+}
+
+PravokNewFolderComponent::~PravokNewFolderComponent()
+{
+    stopTimer();
+}
+
+void PravokNewFolderComponent::paint (juce::Graphics& g)
+{
+    g.drawImageAt (backgroundImage, 0, 0);
+}
+
+void PravokNewFolderComponent::showDialog()
+{
+    overlay::beginShow (*this, releasesOwnerModal);
+    nameEditor->clear();
+    setVisible (true);
+    nameEditor->grabKeyboardFocus();
+    timerCallback();
+    startTimer (enablePollMs);
+}
+
+void PravokNewFolderComponent::hideDialog()
+{
+    overlay::hide (*this, releasesOwnerModal);
+    stopTimer();
+}
+
+void PravokNewFolderComponent::timerCallback()
+{
+    const bool hasName = nameEditor->getText().isNotEmpty();
+    okButton->setAlpha (hasName ? 1.0f : 0.5f);
+    okButton->setEnabled (hasName);
+}
+
+void PravokNewFolderComponent::createFolder()
+{
+    const auto name = juce::File::createLegalFileName (nameEditor->getText().trim());
+    if (name.isEmpty() || fileBrowser == nullptr)
+        return;
+
+    const auto parent = fileBrowser->getRoot();
+    const auto folder = childForUserName (parent, name);
+    if (folder != juce::File() && folder.exists())
+    {
+        alert->setMessage (existsMessage);
+        alert->showAlert (1, 1);
+        return;
+    }
+    if (folder == juce::File() || ! folder.createDirectory().wasOk() || ! folder.isDirectory())
+    {
+        alert->setMessage (failedMessage);
+        alert->showAlert (1, 1);
+        return;
+    }
+
+    fileBrowser->refresh();
+    hideDialog();
+}
+} // namespace ui

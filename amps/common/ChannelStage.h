@@ -75,6 +75,42 @@ public:
             runStereo (left, right, numSamples, getCurrentFactor());
     }
 
+    /** [audio thread] This stage and then `next` (the channel's power amp) over the block, as
+        `processBlockMono` of this stage followed by that of `next`, with the two chains run side
+        by side: while `next` runs its chain on one chunk, this stage runs its chain on the
+        following one. Each stage sees the same samples in the same order with the same
+        operations, so the result is the same bit for bit; but the power amp's chain, which its
+        feedback makes one recursion from frame to frame, leaves the processor idle most of the
+        time, and the preamp's work fills it. Stages at different factors run one after the
+        other. */
+    template <typename Next>
+    void processBlockMonoThen (Next& next, float* samples, int numSamples) noexcept
+    {
+        if (! canRunBeside (next))
+        {
+            processBlockMono (samples, numSamples);
+            next.processBlockMono (samples, numSamples);
+            return;
+        }
+        self().startRamps();
+        next.startRamps();
+        runMonoThen (next, samples, numSamples, getCurrentFactor());
+    }
+
+    template <typename Next>
+    void processBlockStereoThen (Next& next, float* left, float* right, int numSamples) noexcept
+    {
+        if (! canRunBeside (next))
+        {
+            processBlockStereo (left, right, numSamples);
+            next.processBlockStereo (left, right, numSamples);
+            return;
+        }
+        self().startRamps();
+        next.startRamps();
+        runStereoThen (next, left, right, numSamples, getCurrentFactor());
+    }
+
     /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
         values, give the filters the oversampled rate and the readers the factor, load the
         oversampling filter, then clear and bring the stage up to date. All signal memory is
@@ -173,8 +209,52 @@ protected:
             self().processChainStereo (left[j], right[j]);
     }
 
+    /** The chain over a chunk of frames with `extra (t)` for t = 0 .. extraCount - 1 run beside
+        it, t-th frame with t-th call. */
+    template <typename Extra>
+    void processChainBlockAlongside (double* __restrict frames, int numFrames, Extra&& extra, int extraCount) noexcept
+    {
+        const int common = std::min (numFrames, extraCount);
+        int t = 0;
+        for (; t < common; ++t)
+        {
+            self().processChain (frames[t]);
+            extra (t);
+        }
+        for (; t < numFrames; ++t)
+            self().processChain (frames[t]);
+        for (; t < extraCount; ++t)
+            extra (t);
+    }
+
+    template <typename Extra>
+    void processChainBlockStereoAlongside (double* __restrict left, double* __restrict right, int numFrames, Extra&& extra,
+                                           int extraCount) noexcept
+    {
+        const int common = std::min (numFrames, extraCount);
+        int t = 0;
+        for (; t < common; ++t)
+        {
+            self().processChainStereo (left[t], right[t]);
+            extra (t);
+        }
+        for (; t < numFrames; ++t)
+            self().processChainStereo (left[t], right[t]);
+        for (; t < extraCount; ++t)
+            extra (t);
+    }
+
 private:
+    template <typename>
+    friend class ChannelStage;
+
     Derived& self() noexcept { return static_cast<Derived&> (*this); }
+
+    template <typename Next>
+    bool canRunBeside (const Next& next) const noexcept
+    {
+        return hasValidFactor() && next.hasValidFactor() && currentIndex == next.getCurrentIndex();
+    }
 
     static float toOutput (double x) noexcept
     {
@@ -202,52 +282,143 @@ private:
     // speed of 2x and 8x per frame (AmpFrameworkBench, empty chain).
     static constexpr int chunkFrames = 256;
 
+    // One chunk's passes: `front` stuffs count host samples into frames and runs the up filter,
+    // `back` runs the down filter and writes the kept frames back.
+    void frontMono (const float* __restrict samples, int count, int factor) noexcept
+    {
+        double* __restrict frames = chunkLeft.data();
+        for (int i = 0; i < count; ++i)
+        {
+            frames[i * factor] = (double) samples[i] * (double) factor;
+            for (int k = 1; k < factor; ++k)
+                frames[i * factor + k] = 0.0;
+        }
+        processUpFilterBlock (frames, count * factor);
+    }
+
+    void backMono (float* __restrict samples, int count, int factor) noexcept
+    {
+        double* __restrict frames = chunkLeft.data();
+        processDownFilterBlock (frames, count * factor);
+        for (int i = 0; i < count; ++i)
+            samples[i] = toOutput (frames[i * factor]);
+    }
+
+    void frontStereo (const float* __restrict left, const float* __restrict right, int count, int factor) noexcept
+    {
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        for (int i = 0; i < count; ++i)
+        {
+            framesLeft[i * factor] = (double) left[i] * (double) factor;
+            framesRight[i * factor] = (double) right[i] * (double) factor;
+            for (int k = 1; k < factor; ++k)
+                framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
+        }
+        processUpFilterBlockStereo (framesLeft, framesRight, count * factor);
+    }
+
+    void backStereo (float* __restrict left, float* __restrict right, int count, int factor) noexcept
+    {
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        processDownFilterBlockStereo (framesLeft, framesRight, count * factor);
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = toOutput (framesLeft[i * factor]);
+            right[i] = toOutput (framesRight[i * factor]);
+        }
+    }
+
     void runMono (float* __restrict samples, int numSamples, int factor) noexcept
     {
         const int chunkSamples = chunkFrames / factor;
-        double* __restrict frames = chunkLeft.data();
         for (int start = 0; start < numSamples; start += chunkSamples)
         {
             const int count = std::min (chunkSamples, numSamples - start);
-            const int numFrames = count * factor;
-            for (int i = 0; i < count; ++i)
-            {
-                frames[i * factor] = (double) samples[start + i] * (double) factor;
-                for (int k = 1; k < factor; ++k)
-                    frames[i * factor + k] = 0.0;
-            }
-            processUpFilterBlock (frames, numFrames);
-            self().processChainBlock (frames, numFrames);
-            processDownFilterBlock (frames, numFrames);
-            for (int i = 0; i < count; ++i)
-                samples[start + i] = toOutput (frames[i * factor]);
+            frontMono (samples + start, count, factor);
+            self().processChainBlock (chunkLeft.data(), count * factor);
+            backMono (samples + start, count, factor);
         }
     }
 
     void runStereo (float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
     {
         const int chunkSamples = chunkFrames / factor;
-        double* __restrict framesLeft = chunkLeft.data();
-        double* __restrict framesRight = chunkRight.data();
         for (int start = 0; start < numSamples; start += chunkSamples)
         {
             const int count = std::min (chunkSamples, numSamples - start);
-            const int numFrames = count * factor;
-            for (int i = 0; i < count; ++i)
+            frontStereo (left + start, right + start, count, factor);
+            self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), count * factor);
+            backStereo (left + start, right + start, count, factor);
+        }
+    }
+
+    // This stage one chunk ahead of `next`: chunk c + 1 of this stage's chain runs beside chunk c
+    // of next's. This stage writes chunk c + 1 before next reads it, and next overwrites chunk c
+    // after it has read it.
+    template <typename Next>
+    void runMonoThen (Next& next, float* __restrict samples, int numSamples, int factor) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+        const int chunkSamples = chunkFrames / factor;
+        const int firstCount = std::min (chunkSamples, numSamples);
+        frontMono (samples, firstCount, factor);
+        self().processChainBlock (chunkLeft.data(), firstCount * factor);
+        backMono (samples, firstCount, factor);
+        double* __restrict nextFrames = next.chunkLeft.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkSamples)
+        {
+            const int count = std::min (chunkSamples, numSamples - start);
+            next.frontMono (samples + start, count, factor);
+            const int ahead = start + chunkSamples;
+            if (ahead < numSamples)
             {
-                framesLeft[i * factor] = (double) left[start + i] * (double) factor;
-                framesRight[i * factor] = (double) right[start + i] * (double) factor;
-                for (int k = 1; k < factor; ++k)
-                    framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
+                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
+                frontMono (samples + ahead, aheadCount, factor);
+                self().processChainBlockAlongside (
+                    chunkLeft.data(), aheadCount * factor, [&] (int t) { nextStage.processChain (nextFrames[t]); },
+                    count * factor);
+                backMono (samples + ahead, aheadCount, factor);
             }
-            processUpFilterBlockStereo (framesLeft, framesRight, numFrames);
-            self().processChainBlockStereo (framesLeft, framesRight, numFrames);
-            processDownFilterBlockStereo (framesLeft, framesRight, numFrames);
-            for (int i = 0; i < count; ++i)
+            else
+                nextStage.processChainBlock (nextFrames, count * factor);
+            next.backMono (samples + start, count, factor);
+        }
+    }
+
+    template <typename Next>
+    void runStereoThen (Next& next, float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+        const int chunkSamples = chunkFrames / factor;
+        const int firstCount = std::min (chunkSamples, numSamples);
+        frontStereo (left, right, firstCount, factor);
+        self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), firstCount * factor);
+        backStereo (left, right, firstCount, factor);
+        double* __restrict nextLeft = next.chunkLeft.data();
+        double* __restrict nextRight = next.chunkRight.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkSamples)
+        {
+            const int count = std::min (chunkSamples, numSamples - start);
+            next.frontStereo (left + start, right + start, count, factor);
+            const int ahead = start + chunkSamples;
+            if (ahead < numSamples)
             {
-                left[start + i] = toOutput (framesLeft[i * factor]);
-                right[start + i] = toOutput (framesRight[i * factor]);
+                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
+                frontStereo (left + ahead, right + ahead, aheadCount, factor);
+                self().processChainBlockStereoAlongside (
+                    chunkLeft.data(), chunkRight.data(), aheadCount * factor,
+                    [&] (int t) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
+                backStereo (left + ahead, right + ahead, aheadCount, factor);
             }
+            else
+                nextStage.processChainBlockStereo (nextLeft, nextRight, count * factor);
+            next.backStereo (left + start, right + start, count, factor);
         }
     }
 

@@ -62,4 +62,61 @@ inline void runPipelinedStereo (Stage& stage, double* __restrict left, double* _
     for (; t < n + depth - 1; ++t)
         runPipelinedStepStereo (stage, left, right, t, n, steps);
 }
+/** `runPipelined` with `extra (t)` for t = 0 .. extraCount - 1 in iteration t: independent work
+    (another stage's chain) that fills the pipeline's idle slots. */
+template <typename Stage, typename Extra, int... k>
+inline void runPipelinedAlongside (Stage& stage, double* __restrict frames, int n, std::integer_sequence<int, k...> steps,
+                                   Extra&& extra, int extraCount) noexcept
+{
+    constexpr int depth = (int) sizeof...(k);
+    const int total = std::max (n + depth - 1, extraCount);
+    const int fill = std::min (depth - 1, total);
+    const int steady = std::max (fill, std::min (n, extraCount));
+    int t = 0;
+    for (; t < fill; ++t)
+    {
+        runPipelinedStep (stage, frames, t, n, steps);
+        if (t < extraCount)
+            extra (t);
+    }
+    for (; t < steady; ++t)
+    {
+        (stage.template chainStep<k> (frames[t - k]), ...);
+        extra (t);
+    }
+    for (; t < total; ++t)
+    {
+        runPipelinedStep (stage, frames, t, n, steps);
+        if (t < extraCount)
+            extra (t);
+    }
+}
+
+template <typename Stage, typename Extra, int... k>
+inline void runPipelinedStereoAlongside (Stage& stage, double* __restrict left, double* __restrict right, int n,
+                                         std::integer_sequence<int, k...> steps, Extra&& extra, int extraCount) noexcept
+{
+    constexpr int depth = (int) sizeof...(k);
+    const int total = std::max (n + depth - 1, extraCount);
+    const int fill = std::min (depth - 1, total);
+    const int steady = std::max (fill, std::min (n, extraCount));
+    int t = 0;
+    for (; t < fill; ++t)
+    {
+        runPipelinedStepStereo (stage, left, right, t, n, steps);
+        if (t < extraCount)
+            extra (t);
+    }
+    for (; t < steady; ++t)
+    {
+        (stage.template chainStepStereo<k> (left[t - k], right[t - k]), ...);
+        extra (t);
+    }
+    for (; t < total; ++t)
+    {
+        runPipelinedStepStereo (stage, left, right, t, n, steps);
+        if (t < extraCount)
+            extra (t);
+    }
+}
 } // namespace amps

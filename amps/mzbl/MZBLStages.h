@@ -179,6 +179,19 @@ public:
         runPipelinedStereo (*this, left, right, numFrames, ChainSteps {});
     }
 
+    template <typename Extra>
+    void processChainBlockAlongside (double* __restrict frames, int numFrames, Extra&& extra, int extraCount) noexcept
+    {
+        runPipelinedAlongside (*this, frames, numFrames, ChainSteps {}, extra, extraCount);
+    }
+
+    template <typename Extra>
+    void processChainBlockStereoAlongside (double* __restrict left, double* __restrict right, int numFrames, Extra&& extra,
+                                           int extraCount) noexcept
+    {
+        runPipelinedStereoAlongside (*this, left, right, numFrames, ChainSteps {}, extra, extraCount);
+    }
+
     dsp::Tube2TableReaderPCA tubeReader1;
     dsp::Tube2TableReaderPCA tubeReader2;
     dsp::Tube2TableReaderPCA tubeReader3;

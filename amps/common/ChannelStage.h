@@ -357,12 +357,22 @@ private:
     // This stage one chunk ahead of `next`: chunk c + 1 of this stage's chain runs beside chunk c
     // of next's. This stage writes chunk c + 1 before next reads it, and next overwrites chunk c
     // after it has read it.
+    // Chunks of at most a quarter of the block (at least `minBesideSamples` host samples) when
+    // two stages run side by side: with one chunk per block the power amp would have nothing to
+    // run beside (the default 64-sample block at 1x is a quarter of one full chunk).
+    static constexpr int minBesideSamples = 16;
+
+    static int besideChunkSamples (int numSamples, int factor) noexcept
+    {
+        return std::min (chunkFrames / factor, std::max (minBesideSamples, (numSamples + 3) / 4));
+    }
+
     template <typename Next>
     void runMonoThen (Next& next, float* __restrict samples, int numSamples, int factor) noexcept
     {
         if (numSamples <= 0)
             return;
-        const int chunkSamples = chunkFrames / factor;
+        const int chunkSamples = besideChunkSamples (numSamples, factor);
         const int firstCount = std::min (chunkSamples, numSamples);
         frontMono (samples, firstCount, factor);
         self().processChainBlock (chunkLeft.data(), firstCount * factor);
@@ -379,7 +389,7 @@ private:
                 const int aheadCount = std::min (chunkSamples, numSamples - ahead);
                 frontMono (samples + ahead, aheadCount, factor);
                 self().processChainBlockAlongside (
-                    chunkLeft.data(), aheadCount * factor, [&] (int t) { nextStage.processChain (nextFrames[t]); },
+                    chunkLeft.data(), aheadCount * factor, [&] (int t) __attribute__ ((always_inline)) { nextStage.processChain (nextFrames[t]); },
                     count * factor);
                 backMono (samples + ahead, aheadCount, factor);
             }
@@ -394,7 +404,7 @@ private:
     {
         if (numSamples <= 0)
             return;
-        const int chunkSamples = chunkFrames / factor;
+        const int chunkSamples = besideChunkSamples (numSamples, factor);
         const int firstCount = std::min (chunkSamples, numSamples);
         frontStereo (left, right, firstCount, factor);
         self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), firstCount * factor);
@@ -413,7 +423,7 @@ private:
                 frontStereo (left + ahead, right + ahead, aheadCount, factor);
                 self().processChainBlockStereoAlongside (
                     chunkLeft.data(), chunkRight.data(), aheadCount * factor,
-                    [&] (int t) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
+                    [&] (int t) __attribute__ ((always_inline)) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
                 backStereo (left + ahead, right + ahead, aheadCount, factor);
             }
             else

@@ -48,7 +48,7 @@ public:
 
     /** The state for a drive, interpolated linearly in the table in use; drives beyond the range
         read the end points. A drive that is not a number gives 0, the core at rest. */
-    inline double lookup (double u) const noexcept;
+    [[gnu::always_inline]] inline double lookup (double u) const noexcept;
 
     [[gnu::always_inline]] void processSample (double& x) noexcept { x = step (x, x, stateLeft); }
     [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept

@@ -1,3 +1,4 @@
+#include "dsp/tubes/Tube2FamilyTables.h"
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -129,6 +130,8 @@ void runChain (benchmark::State& state, int setting, int factorIndex, float inpu
     }
     state.counters["cpu_share"] = cpu / (blocks * budget);
     state.counters["worst_block_share"] = worst;
+    // The two-axis tube tables materialised for the rate families in use, shared in the process.
+    state.counters["shared_table_MB"] = (double) dsp::Tube2FamilyTables::bytesInUse() / 1.0e6;
 }
 
 void BM_DefaultChain (benchmark::State& state) { runChain (state, defaultSetting, -1); }

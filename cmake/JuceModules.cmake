@@ -17,6 +17,7 @@ target_link_libraries(juce_modules
         juce::juce_recommended_config_flags)
 
 # Debian's JUCE builds without its bundled codec sources; the formats the system needs are WAV only.
+# Audio devices: ALSA and JACK (libjack is opened at run time, so a machine without it still runs).
 target_compile_definitions(juce_modules
     PUBLIC
         JUCE_WEB_BROWSER=0
@@ -27,6 +28,10 @@ target_compile_definitions(juce_modules
         JUCE_USE_OGGVORBIS=0
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_ALSA=1
+        JUCE_JACK=1
+    PRIVATE
+        JUCE_JACK_CLIENT_NAME="BrumvaleVistrel"
     INTERFACE
         $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
 target_include_directories(juce_modules INTERFACE

@@ -167,10 +167,12 @@ void BrumvaleVistrelAudioProcessor::setTextParameter (int index, juce::String te
         std::lock_guard<std::recursive_mutex> lock (controlMutex);
         state.storeText (index, text);
         textParameterValues[(std::size_t) index] = text;
+        // Under the same lock, so that the loader's path and the stored text agree whichever
+        // of two callers comes last.
+        if (index == 0)
+            irLoader.setTextParameter (0, text);
     }
     widgetsNeedRefresh = true;
-    if (index == 0)
-        irLoader.setTextParameter (0, text);
     textParameterChanged (index);
 }
 

@@ -28,8 +28,12 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     const auto* bytes = static_cast<const char*> (data);
     if (juce::ByteOrder::littleEndianInt (bytes) != magicXmlNumber)
         return {};
-    const auto declared = (std::size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    // The byte count is a signed 32-bit value, as JUCE's own reader takes it: zero or negative
+    // is no document (not "the rest of the block").
+    const auto declared = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declared <= 0)
+        return {};
     const auto available = (std::size_t) (sizeInBytes - headerBytes);
-    return parsePatchText (bytes + headerBytes, std::min (declared, available));
+    return parsePatchText (bytes + headerBytes, std::min ((std::size_t) declared, available));
 }
 } // namespace processor

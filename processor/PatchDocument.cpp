@@ -1,5 +1,7 @@
 #include "processor/PatchDocument.h"
 
+#include "dsp/io/RegularFile.h"
+
 #include <cstring>
 
 namespace processor
@@ -313,10 +315,9 @@ std::unique_ptr<juce::XmlElement> parsePatchText (const char* utf8, std::size_t 
 
 std::unique_ptr<juce::XmlElement> parsePatchFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxPatchTextBytes + 3)
-        return {};
+    // A regular file only, opened without blocking, read up to the limit (and a mark).
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
+    if (! dsp::readRegularFile (file, maxPatchTextBytes + 3, data))
         return {};
 
     const auto* text = static_cast<const char*> (data.getData());

@@ -24,7 +24,8 @@ constexpr int maxPatchDepth = 32;
 std::unique_ptr<juce::XmlElement> parsePatchText (const char* utf8, std::size_t numBytes);
 
 /** A preset file's document (an optional UTF-8 byte-order mark is skipped); null when the file
-    cannot be read, is refused or is not XML. */
+    is not a regular file (FIFOs, devices and folders are refused without waiting), is larger
+    than the limit, cannot be read, is refused or is not XML. */
 std::unique_ptr<juce::XmlElement> parsePatchFile (const juce::File& file);
 
 /** Strict UTF-8: no overlong forms, surrogates, code points above U+10FFFF or cut sequences. */

@@ -40,6 +40,13 @@ int readClamped (const juce::XmlElement& element, const char* name, int position
     return juce::jlimit (0, highest, parseIndexText (readAttribute (element, name, position, knownNames)));
 }
 
+/** A text parameter's value from a document: the one text parameter is the impulse-response
+    path, and a path over its limit is read as no path (the loader refuses it as empty anyway). */
+juce::String boundedText (int, const juce::String& text)
+{
+    return isImpulseResponsePathWithinLimit (text) ? text : juce::String();
+}
+
 void readChannelValues (const juce::XmlElement& parent, const ProcessorState& state, ChannelState& target)
 {
     const auto& entries = state.getParameterEntries();
@@ -57,7 +64,7 @@ void readChannelValues (const juce::XmlElement& parent, const ProcessorState& st
         {
             const int t = state.findTextParameter (propertyOf (*element));
             if (t >= 0)
-                target.texts[(std::size_t) t] = element->getAllSubText();
+                target.texts[(std::size_t) t] = boundedText (t, element->getAllSubText());
         }
     }
 }
@@ -120,7 +127,7 @@ int loadPreset (const juce::XmlElement& xml, ProcessorState& state, PatchActions
         {
             const int t = state.findTextParameter (propertyOf (*element));
             if (t >= 0)
-                actions.applyTextParameter (t, element->getAllSubText());
+                actions.applyTextParameter (t, boundedText (t, element->getAllSubText()));
         }
     }
     actions.endPresetLoad();

@@ -67,6 +67,6 @@ juce::String programNameFromPresetPath (const juce::String& storedPath)
         return {};
     // A stand-in root turns the relative path into a File, whose name rules (a leading dot is
     // part of the name, not an extension) then apply.
-    return juce::File ("/" + *relative).getFileNameWithoutExtension();
+    return withoutBidirectionalControls (juce::File ("/" + *relative).getFileNameWithoutExtension());
 }
 } // namespace processor

@@ -1,5 +1,7 @@
 #include "dsp/io/WavFileReader.h"
 
+#include "dsp/io/RegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -107,18 +109,14 @@ bool WavFileReader::load (const char* utf8Path, int maxFrames) { return load (fi
 bool WavFileReader::validate (const juce::File& file)
 {
     freeData();
-    if (file == juce::File() || ! file.existsAsFile())
-        return false;
-    juce::FileInputStream stream (file);
+    RegularFileInputStream stream (file);
     return stream.openedOk() && validate (stream);
 }
 
 bool WavFileReader::load (const juce::File& file, int maxFrames)
 {
     freeData();
-    if (file == juce::File() || ! file.existsAsFile())
-        return false;
-    juce::FileInputStream stream (file);
+    RegularFileInputStream stream (file);
     return stream.openedOk() && load (stream, maxFrames);
 }
 

@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 
 #include "dsp/interfaces/FiniteInput.h"
+#include "dsp/io/RegularFile.h"
 #include "dsp/io/WavFileReader.h"
 #include "dsp/resampling/IrResampler.h"
 
@@ -15,8 +16,21 @@ namespace dsp
 
 void NewAmpIRLoader::PathStore::write (const char* utf8, std::size_t length) noexcept
 {
-    const auto s = sequence.load (std::memory_order_relaxed);
-    sequence.store (s + 1, std::memory_order_relaxed);
+    // A writer owns the store from the moment it turns the counter odd until it turns it even
+    // again: the compare-exchange from an even value admits one writer at a time, whoever calls.
+    // A second writer waits for the first one's few stores to finish; two writers never
+    // interleave, so the counter cannot be left odd.
+    auto s = sequence.load (std::memory_order_relaxed);
+    for (;;)
+    {
+        if ((s & 1) == 0 && sequence.compare_exchange_weak (s, s + 1, std::memory_order_acquire, std::memory_order_relaxed))
+            break;
+        if ((s & 1) != 0)
+        {
+            std::this_thread::yield();
+            s = sequence.load (std::memory_order_relaxed);
+        }
+    }
     std::atomic_thread_fence (std::memory_order_release);
     for (std::size_t w = 0; w < numWords; ++w)
     {
@@ -62,7 +76,7 @@ void NewAmpIRLoader::LoadJob::run() { loader.loadAndFade(); }
 
 // --- module -------------------------------------------------------------------------------------
 
-NewAmpIRLoader::NewAmpIRLoader() : irA ((size_t) highRateIrLength), irB ((size_t) highRateIrLength)
+NewAmpIRLoader::NewAmpIRLoader()
 {
     name = "IRLoader 3";
     allocateParameters (1);
@@ -195,17 +209,40 @@ void NewAmpIRLoader::loadAndFade()
 
 bool NewAmpIRLoader::loadIrFile()
 {
-    std::lock_guard<std::mutex> lock (loadMutex);
-    const std::string path = irPath.read();
-    const int channels = path.empty() ? 0 : prepareResponse (path, convolver.getIrLength());
-    if (channels > 0)
+    // The file is read and the response prepared outside the builder lock, into buffers of this
+    // call: a slow or stuck file never holds up a restore, a program change or another load.
+    // The lock is taken only to look up the convolver's length and to publish. A result whose
+    // inputs (path, length, resampling, rate) changed while it was prepared is prepared again,
+    // so the last change always wins.
+    std::vector<float> responseA ((size_t) highRateIrLength), responseB ((size_t) highRateIrLength);
+    for (int attempt = 0;; ++attempt)
     {
-        convolver.load (irA.data(), channels == 2 ? irB.data() : nullptr);
-        numIrChannels = (std::int16_t) channels;
+        const LoadInputs inputs = currentLoadInputs();
+        const int channels = inputs.path.empty() ? 0 : prepareResponse (inputs, responseA, responseB);
+
+        std::lock_guard<std::mutex> lock (loadMutex);
+        if (attempt < 3 && ! (currentLoadInputsLocked() == inputs))
+            continue;
+        if (channels > 0)
+        {
+            convolver.load (responseA.data(), channels == 2 ? responseB.data() : nullptr);
+            numIrChannels = (std::int16_t) channels;
+        }
+        responseLoaded = channels > 0;
+        completedLoads.fetch_add (1, std::memory_order_release);
+        return channels > 0;
     }
-    responseLoaded = channels > 0;
-    completedLoads.fetch_add (1, std::memory_order_release);
-    return channels > 0;
+}
+
+NewAmpIRLoader::LoadInputs NewAmpIRLoader::currentLoadInputs()
+{
+    std::lock_guard<std::mutex> lock (loadMutex);
+    return currentLoadInputsLocked();
+}
+
+NewAmpIRLoader::LoadInputs NewAmpIRLoader::currentLoadInputsLocked() const
+{
+    return { irPath.read(), convolver.getIrLength(), autoResampleOn.load(), (int) hostRate.load() };
 }
 
 void NewAmpIRLoader::computeTailWindow (int length, int peakIndex, float* window) noexcept
@@ -227,20 +264,19 @@ void NewAmpIRLoader::computeTailWindow (int length, int peakIndex, float* window
     }
 }
 
-int NewAmpIRLoader::prepareResponse (const std::string& path, int irLength)
+int NewAmpIRLoader::prepareResponse (const LoadInputs& inputs, std::vector<float>& irA, std::vector<float>& irB) const
 {
-    const juce::File file = WavFileReader::fileForPath (path.c_str());
-    if (! file.existsAsFile())
-        return 0;
-    juce::FileInputStream stream (file);
+    // A regular file only, opened without blocking (a FIFO or a device is refused at once).
+    RegularFileInputStream stream (WavFileReader::fileForPath (inputs.path.c_str()));
     WavFileReader reader;
     if (! stream.openedOk() || ! reader.validate (stream))
         return 0;
 
     // Only the frames that the kept response depends on are read.
-    const bool resample = autoResampleOn;
+    const int irLength = inputs.irLength;
+    const bool resample = inputs.resample;
     const int fileRate = reader.getHeaderSampleRate();
-    const int rate = (int) hostRate.load();
+    const int rate = inputs.hostRate;
     const int framesToRead = resample ? IrResampler::sourceFramesNeeded (irLength, fileRate, rate) : irLength;
     if (framesToRead <= 0 || ! reader.load (stream, framesToRead))
         return 0;

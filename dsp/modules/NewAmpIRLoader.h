@@ -38,8 +38,7 @@ namespace dsp
     `isResponseLoaded` and `getCompletedLoads` let the processor tell the editor.
 
     Threads: `setParameter`, `parameterChanged`, `setTextParameter`, `textParameterChanged`,
-    `update` on any thread (the audio thread included), but text changes from one thread at a
-    time; `setSampleRate`, `reset`, `clearState`, `setMaxBlockSize`, `activate`, `setWorker` on
+    `update` on any thread (the audio thread included); `setSampleRate`, `reset`, `clearState`, `setMaxBlockSize`, `activate`, `setWorker` on
     the control thread while processing is suspended; `processBlock*` on the audio thread. */
 class NewAmpIRLoader final : public ModuleModel, public TextParameterModel
 {
@@ -105,9 +104,10 @@ public:
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
 
 private:
-    /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes that one thread writes and
-        others read, without locks: a sequence counter around word-sized atomic stores; a reader
-        that overlaps a write retries. The writer never waits. */
+    /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes, written and read from any
+        threads without locks: a sequence counter around word-sized atomic stores. A writer
+        claims the store by turning the counter from even to odd (compare-exchange), so writers
+        take turns whoever calls them; a reader that overlaps a write retries. */
     class PathStore
     {
     public:
@@ -145,8 +145,24 @@ private:
         set, out to dry otherwise. */
     void loadAndFade();
 
-    /** The response of the current path into irA / irB; the number of channels, 0 on failure. */
-    int prepareResponse (const std::string& path, int irLength);
+    /** What a load depends on, read together. */
+    struct LoadInputs
+    {
+        std::string path;
+        int irLength = 0;
+        bool resample = false;
+        int hostRate = 0;
+        bool operator== (const LoadInputs& o) const
+        {
+            return path == o.path && irLength == o.irLength && resample == o.resample && hostRate == o.hostRate;
+        }
+    };
+    LoadInputs currentLoadInputs();
+    LoadInputs currentLoadInputsLocked() const;
+
+    /** Reads the file and prepares its response into irA / irB (highRateIrLength floats each);
+        the number of channels, 0 on failure. Takes no lock. */
+    int prepareResponse (const LoadInputs& inputs, std::vector<float>& irA, std::vector<float>& irB) const;
 
     void beginBlock() noexcept;
 
@@ -158,9 +174,9 @@ private:
     std::atomic<std::uint32_t> completedLoads { 0 };
     PathStore irPath;
 
-    // Builder state, guarded by loadMutex (never taken on the audio thread).
+    // Builder state (the convolver's responses), guarded by loadMutex (never taken on the audio
+    // thread, never held across file I/O).
     std::mutex loadMutex;
-    std::vector<float> irA, irB;
 
     ZeroLatencyConvolver convolver;
     OnOffCrossfade fade;

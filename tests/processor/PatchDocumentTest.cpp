@@ -1,6 +1,8 @@
 #include "processor/HostState.h"
 #include "processor/PatchDocument.h"
 
+#include "tests/support/FileSystemObjects.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -150,4 +152,20 @@ TEST (PatchText, PresetFilesWithAndWithoutByteOrderMark)
     file.deleteFile();
     EXPECT_EQ (parsePatchFile (file), nullptr);
 }
+// Preset paths may name anything: a FIFO without a writer, an endless device, a folder, links
+// to them. Each is refused at once, without waiting or reading without end.
+class PatchFileObjectTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (PatchFileObjectTest, NonRegularFileIsRefusedAtOnce)
+{
+    test_support::NonRegularFiles objects;
+    const auto file = objects.get (GetParam());
+    test_support::expectReturnsWithin (5.0, "parsePatchFile", [&] { EXPECT_EQ (parsePatchFile (file), nullptr); });
+}
+
+INSTANTIATE_TEST_SUITE_P (PatchText, PatchFileObjectTest,
+                          ::testing::Values ("fifo", "folder", "zero", "link-to-zero", "link-to-fifo"),
+                          [] (const auto& row) { return juce::String (row.param).replaceCharacter ('-', '_').toStdString(); });
 } // namespace

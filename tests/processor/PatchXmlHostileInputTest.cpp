@@ -132,6 +132,21 @@ const HostileCase hostileCases[] = {
       },
       Outcome::Checked,
       [] (const FakeProcessor& r, const FakeProcessor& s) { EXPECT_EQ (r.fullState(), s.fullState()); } },
+    { "negativeLength", // JUCE's own reader refuses a length of 2^31 or more
+      [] (const Xml& v) {
+          auto b = wrap (v);
+          const juce::uint32 negative = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x80000000u);
+          std::memcpy ((char*) b.getData() + 4, &negative, 4);
+          return b;
+      },
+      Outcome::Unchanged, {} },
+    { "minusOneLength",
+      [] (const Xml& v) {
+          auto b = wrap (v);
+          std::memset ((char*) b.getData() + 4, 0xff, 4);
+          return b;
+      },
+      Outcome::Unchanged, {} },
     { "zeroLength",
       [] (const Xml& v) { auto b = wrap (v); std::memset ((char*) b.getData() + 4, 0, 4); return b; },
       Outcome::Unchanged, {} },
@@ -302,6 +317,25 @@ const HostileCase hostileCases[] = {
           EXPECT_EQ (programs.slot (1).presetPath[0], "");
           EXPECT_EQ (programs.slot (1).presetPath[1], "Good/One.pvsp");
           EXPECT_EQ (r.getState().getPrograms().getProgramName (0), "");
+      } },
+    { "overlongStoredPaths", // beyond the system's path limit, and an impulse-response path over 259 bytes
+      edited ([] (Xml& x) {
+          channelElement (x, 0, 0).setAttribute ("presetPath", juce::String::repeatedString ("a/", 50000) + "x.pvsp");
+          channelElement (x, 0, 1).setAttribute ("presetPath", juce::String::repeatedString ("b", 4095));
+          channelElement (x, 1, 0).setAttribute ("presetPath", juce::String::repeatedString ("c", 4096));
+          setText (*findProperty (channelElement (x, 2, 0), "irPathText"), "/" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 129));
+          setText (*findProperty (channelElement (x, 2, 1), "irPathText"), "/" + juce::String::repeatedString ("d", 258));
+          setText (*findProperty (channelElement (x, 3, 0), "irPathText"), "/" + juce::String::repeatedString ("e", 259));
+      }),
+      Outcome::Checked,
+      [] (const FakeProcessor& r, const FakeProcessor&) {
+          const auto& programs = r.getState().getPrograms();
+          EXPECT_EQ (programs.slot (0).presetPath[0], "") << "100 KB of components";
+          EXPECT_EQ (programs.slot (0).presetPath[1].length(), 4095) << "the system limit less the terminator";
+          EXPECT_EQ (programs.slot (1).presetPath[0], "") << "one byte over the system limit";
+          EXPECT_EQ (sideOf (r, 2, 0).texts[0].getNumBytesAsUTF8(), 259u) << "259 bytes of UTF-8 are kept";
+          EXPECT_EQ (sideOf (r, 2, 1).texts[0].length(), 259);
+          EXPECT_EQ (sideOf (r, 3, 0).texts[0], "") << "260 bytes read as no path, as the loader takes them";
       } },
     { "lockFlagTexts",
       edited ([] (Xml& x) {

@@ -92,7 +92,8 @@ class ProgramNameTest : public ::testing::TestWithParam<NameCase>
 
 TEST_P (ProgramNameTest, IsTheLastComponentWithoutExtension)
 {
-    EXPECT_EQ (programNameFromPresetPath (GetParam().storedPath), GetParam().programName);
+    EXPECT_EQ (programNameFromPresetPath (juce::String::fromUTF8 (GetParam().storedPath)),
+               juce::String::fromUTF8 (GetParam().programName));
 }
 
 const NameCase nameCases[] = {
@@ -105,6 +106,17 @@ const NameCase nameCases[] = {
     { "empty", "", "" },
     { "refusedParent", "../x.pvsp", "" },
     { "refusedAbsolute", "/etc/passwd", "" },
+    // Bidirectional controls would let a file name show itself reversed in a host's program list
+    // ("Lead <U+202E>gpj.exe" shows as "Lead exe.jpg"); they are removed, other characters kept.
+    { "rightToLeftOverride", "Lead \xe2\x80\xaegpj.exe.pvsp", "Lead gpj.exe" },
+    { "everyBidiControl",
+      "a" "\xe2\x80\xaa" "b" "\xe2\x80\xab" "c" "\xe2\x80\xac" "d" "\xe2\x80\xad" "e" "\xe2\x80\xae" "f"
+      "\xe2\x81\xa6" "g" "\xe2\x81\xa7" "h" "\xe2\x81\xa8" "i" "\xe2\x81\xa9" "j" "\xe2\x80\x8e" "k"
+      "\xe2\x80\x8f" "l" "\xd8\x9c" "m.pvsp",
+      "abcdefghijklm" },
+    { "bidiControlsInFolders", "\xe2\x80\xae" "A/B" "\xe2\x81\xa6" ".pvsp", "B" },
+    { "otherLettersAndJoinersKept", "Caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\xe2\x80\x8d.pvsp",
+      "Caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\xe2\x80\x8d" },
 };
 
 INSTANTIATE_TEST_SUITE_P (Paths, ProgramNameTest, ::testing::ValuesIn (nameCases),

@@ -1,4 +1,6 @@
+#include "processor/ProgramSlot.h"
 #include "processor/StoredPath.h"
+#include "tests/support/FileSystemObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,61 @@ TEST_F (StoredPathFilesTest, MakesRelativePathsWithoutCuttingTheRootsText)
     const auto file = root.getChildFile ("a/b/c.pvsp");
     EXPECT_EQ (resolveStoredPath (root, makeStoredPath (root, file)), file);
 }
+// A stored path of many components is refused by its length before anything resolves it, and
+// containment does not cost time or memory per component: 100 KB of "a/" took seconds and
+// gigabytes through a containment test that recursed once per component.
+TEST_F (StoredPathFilesTest, LongPathsAreBoundedBeforeResolving)
+{
+    const auto huge = juce::String::repeatedString ("a/", 50000) + "x.pvsp";
+    test_support::expectReturnsWithin (5.0, "resolving 100 KB", [&] {
+        EXPECT_FALSE (normaliseStoredPath (huge).has_value());
+        EXPECT_EQ (resolveStoredPath (root, huge), juce::File());
+        EXPECT_EQ (programNameFromPresetPath (huge), "");
+    });
+
+    // Within the limit, but the resolved path would exceed it.
+    const auto nearLimit = juce::String::repeatedString ("b", maxStoredPathBytes);
+    ASSERT_TRUE (normaliseStoredPath (nearLimit).has_value());
+    EXPECT_EQ (resolveStoredPath (root, nearLimit), juce::File());
+
+    // Many short components that fit are resolved as before.
+    const auto deep = juce::String::repeatedString ("a/", 1000) + "x.pvsp";
+    auto expected = root;
+    for (int i = 0; i < 1000; ++i)
+        expected = expected.getChildFile ("a");
+    EXPECT_EQ (resolveStoredPath (root, deep), expected.getChildFile ("x.pvsp"));
+    EXPECT_EQ (makeStoredPath (root, expected.getChildFile ("x.pvsp")), deep);
+}
+
+struct InsideCase
+{
+    const char* name;
+    const char* root;
+    const char* file;
+    bool inside;
+};
+
+class InsideFolderTest : public ::testing::TestWithParam<InsideCase>
+{
+};
+
+TEST_P (InsideFolderTest, ComparesWholeComponents)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (isInsideFolder (juce::File (c.root), juce::File (c.file)), c.inside);
+}
+
+const InsideCase insideCases[] = {
+    { "child", "/p/Presets", "/p/Presets/a.pvsp", true },
+    { "grandChild", "/p/Presets", "/p/Presets/x/y/a.pvsp", true },
+    { "rootItself", "/p/Presets", "/p/Presets", false },
+    { "siblingWithTheRootAsPrefix", "/p/Presets", "/p/PresetsOld/a.pvsp", false },
+    { "parent", "/p/Presets", "/p", false },
+    { "otherCase", "/p/Presets", "/p/presets/a.pvsp", false },
+    { "underTheFileSystemRoot", "/", "/a.pvsp", true },
+    { "elsewhere", "/p/Presets", "/q/a.pvsp", false },
+};
+
+INSTANTIATE_TEST_SUITE_P (Paths, InsideFolderTest, ::testing::ValuesIn (insideCases),
+                          [] (const auto& row) { return std::string (row.param.name); });
 } // namespace

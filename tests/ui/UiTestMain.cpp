@@ -1,12 +1,27 @@
-// The ui tests run headless: components are rendered with createComponentSnapshot, never shown,
-// but they need JUCE's message manager to exist.
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "tests/support/DisplayGuard.h"
 
 #include <gtest/gtest.h>
 
+namespace
+{
+/** Components need the message manager; the tests that show windows run under Xvfb. */
+class JuceEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { initialiser.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    test_support::keepToOwnDisplay();
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();
 }

@@ -26,15 +26,9 @@ PravokAlertComponent::PravokAlertComponent (const juce::String& name, int icon, 
     messageLabel->setJustificationType (juce::Justification::centred);
     messageLabel->setColour (juce::Label::textColourId, juce::Colours::black);
 
-    okButton = std::make_unique<Pravok2StateKickButton> ("OK");
-    addAndMakeVisible (*okButton);
-    okButton->setImage (pictures::get (pictures::captionPicture (okKind)));
-    okButton->onClick = [this] { okClicked(); };
-
-    cancelButton = std::make_unique<Pravok2StateKickButton> ("CANCEL");
-    addAndMakeVisible (*cancelButton);
-    cancelButton->setImage (pictures::get (pictures::captionPicture (cancelKind)));
-    cancelButton->onClick = [this] { cancelClicked(); };
+    okButton = makeKickButton (*this, "OK", pictures::get (pictures::captionPicture (okKind)), [this] { okClicked(); });
+    cancelButton = makeKickButton (*this, "CANCEL", pictures::get (pictures::captionPicture (cancelKind)),
+                                   [this] { cancelClicked(); });
 }
 
 PravokAlertComponent::~PravokAlertComponent() = default;

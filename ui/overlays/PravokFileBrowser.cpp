@@ -61,25 +61,17 @@ void PravokFileBrowser::buildBrowser (int chooserFlags)
     fileBrowser->setColour (juce::Label::textColourId, juce::Colours::black);
     fileBrowser->addListener (this);
 
-    okButton = std::make_unique<Pravok2StateKickButton> ("OK");
-    addAndMakeVisible (*okButton);
-    okButton->setImage (pictures::get (pictures::captionPicture (okKind)));
-    okButton->onClick = [this] { okClicked(); };
-
-    cancelButton = std::make_unique<Pravok2StateKickButton> ("CANCEL");
-    addAndMakeVisible (*cancelButton);
-    cancelButton->setImage (pictures::get (pictures::captionPicture (cancelKind)));
-    cancelButton->onClick = [this] { cancelClicked(); };
+    okButton = makeKickButton (*this, "OK", pictures::get (pictures::captionPicture (okKind)), [this] { okClicked(); });
+    cancelButton = makeKickButton (*this, "CANCEL", pictures::get (pictures::captionPicture (cancelKind)),
+                                   [this] { cancelClicked(); });
 
     if (mode == 5)
     {
-        newFolderButton = std::make_unique<Pravok2StateKickButton> ("New Folder");
-        addAndMakeVisible (*newFolderButton);
-        newFolderButton->setImage (pictures::get (pictures::captionPicture (newFolderKind)));
+        newFolderButton = makeKickButton (*this, "New Folder", pictures::get (pictures::captionPicture (newFolderKind)),
+                                          [this] { newFolderClicked(); });
         newFolderPrompt = std::make_unique<PravokNewFolderComponent> ("newFolderComponent_", fileBrowser.get(), newFolderPromptText);
         addChildComponent (*newFolderPrompt);
         newFolderPrompt->setReleasesOwnerModal (true);
-        newFolderButton->onClick = [this] { newFolderClicked(); };
     }
     layoutChildren();
 }

@@ -31,17 +31,10 @@ PravokNewFolderComponent::PravokNewFolderComponent (const juce::String& name,
     nameEditor->onReturnKey = [this] { okButton->triggerClick(); };
     nameEditor->onEscapeKey = [this] { cancelButton->triggerClick(); };
 
-    okButton = std::make_unique<Pravok2StateKickButton> ("OK");
-    addAndMakeVisible (*okButton);
-    okButton->setImage (pictures::get (pictures::Picture::captionOk));
+    okButton = makeKickButton (*this, "OK", pictures::get (pictures::Picture::captionOk), [this] { createFolder(); });
     okButton->setBounds (129, 154, 108, 30);
-    okButton->onClick = [this] { createFolder(); };
-
-    cancelButton = std::make_unique<Pravok2StateKickButton> ("CANCEL");
-    addAndMakeVisible (*cancelButton);
-    cancelButton->setImage (pictures::get (pictures::Picture::captionCancel));
+    cancelButton = makeKickButton (*this, "CANCEL", pictures::get (pictures::Picture::captionCancel), [this] { hideDialog(); });
     cancelButton->setBounds (248, 154, 108, 30);
-    cancelButton->onClick = [this] { hideDialog(); };
 
     alert = std::make_unique<PravokAlertComponent> ("alertComponent_", 1, 1, 3);
     addChildComponent (*alert);

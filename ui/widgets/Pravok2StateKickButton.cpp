@@ -25,4 +25,13 @@ void Pravok2StateKickButton::paintButton (juce::Graphics& g, bool, bool shouldDr
 {
     drawFilmstripFrame (g, image, layout, shouldDrawButtonAsDown ? 1 : 0, getLocalBounds());
 }
+std::unique_ptr<Pravok2StateKickButton> makeKickButton (juce::Component& parent, const juce::String& name,
+                                                        const juce::Image& picture, std::function<void()> onClick)
+{
+    auto button = std::make_unique<Pravok2StateKickButton> (name);
+    parent.addAndMakeVisible (*button);
+    button->setImage (picture);
+    button->onClick = std::move (onClick);
+    return button;
+}
 } // namespace ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "ui/widgets/Filmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,4 +28,9 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pravok2StateKickButton)
 };
+
+/** [message thread] A kick button with its picture and action, made visible in parent (the
+    dialogs' OK, CANCEL and NEW FOLDER buttons). */
+std::unique_ptr<Pravok2StateKickButton> makeKickButton (juce::Component& parent, const juce::String& name,
+                                                        const juce::Image& picture, std::function<void()> onClick);
 } // namespace ui

@@ -45,32 +45,28 @@ void PravokMicSliderJ5::setArea (int x, int y, int width, int height)
 
 void PravokMicSliderJ5::setValueX (float x, juce::NotificationType notification)
 {
-    if (! std::isfinite (x))
-        return;
-    valueX = quantise (forwardX ? x : 1.0f - x);
-    if (valueX == lastValueX)
-        return;
-    repaint();
-    if (notification != juce::dontSendNotification)
-        triggerAsyncUpdate();
-    if (notification == juce::sendNotificationSync)
-        handleUpdateNowIfNeeded();
-    lastValueX = valueX;
+    setAxisValue (x, forwardX, valueX, lastValueX, notification);
 }
 
 void PravokMicSliderJ5::setValueY (float y, juce::NotificationType notification)
 {
-    if (! std::isfinite (y))
+    setAxisValue (y, forwardY, valueY, lastValueY, notification);
+}
+
+void PravokMicSliderJ5::setAxisValue (float v, bool forward, float& value, float& lastValue,
+                                      juce::NotificationType notification)
+{
+    if (! std::isfinite (v))
         return;
-    valueY = quantise (forwardY ? y : 1.0f - y);
-    if (valueY == lastValueY)
+    value = quantise (forward ? v : 1.0f - v);
+    if (value == lastValue)
         return;
     repaint();
     if (notification != juce::dontSendNotification)
         triggerAsyncUpdate();
     if (notification == juce::sendNotificationSync)
         handleUpdateNowIfNeeded();
-    lastValueY = valueY;
+    lastValue = value;
 }
 
 float PravokMicSliderJ5::getValueX() const noexcept { return forwardX ? valueX : 1.0f - valueX; }

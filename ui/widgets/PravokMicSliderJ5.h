@@ -57,6 +57,8 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    // One axis of setValueX / setValueY: the stored value is the screen direction's, quantised.
+    void setAxisValue (float v, bool forward, float& value, float& lastValue, juce::NotificationType notification);
     void updateHandlePosition() noexcept;
     bool hitsHandle (juce::Point<int> p) const noexcept;
     void notifyNow();

@@ -1,13 +1,17 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 #include "dsp/resampling/IrResampler.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/FileSystemObjects.h"
 #include "tests/support/Signals.h"
 #include "tests/support/WavFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -449,6 +453,67 @@ TEST (NewAmpIRLoader, StressPathChangesWhileProcessing)
     f.loader.clearState();
     expectResponse (f.impulseResponse (4200, false)[0], expectedResponses ({ b }, 4096)[0], "the last file");
 }
+
+// Two threads setting the path at once: the path must stay readable. A store that a second
+// writer can corrupt leaves every later read spinning, which no sanitizer reports, so a watchdog
+// gives the read a few seconds and ends the test with a failure when it does not return.
+TEST (NewAmpIRLoader, ConcurrentPathWritersLeaveThePathReadable)
+{
+    dsp::NewAmpIRLoader loader;
+    const std::string paths[] = { "/tmp/first.wav", "/tmp/second-longer-name-for-a-second-response.wav" };
+    constexpr int callsPerWriter = 100000;
+    std::atomic<bool> go { false };
+    auto writer = [&] (int which) {
+        while (! go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < callsPerWriter; ++i)
+            loader.setTextParameter (0, juce::String (paths[(i + which) % 2]));
+    };
+    std::thread first (writer, 0), second (writer, 1);
+    go = true;
+    first.join();
+    second.join();
+
+    std::atomic<bool> readDone { false };
+    std::string last;
+    std::thread reader ([&] {
+        last = loader.getTextParameter (0).toStdString();
+        readDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (! readDone.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    if (! readDone.load())
+    {
+        ADD_FAILURE() << "reading the path did not return within 5 s after two concurrent writers";
+        std::fflush (stdout);
+        std::_Exit (1); // the reader spins for ever; it cannot be joined
+    }
+    reader.join();
+    EXPECT_TRUE (last == paths[0] || last == paths[1]) << last;
+}
+
+// An impulse-response path naming a FIFO without a writer, an endless device or a folder:
+// the load returns at once, as for an unreadable file.
+class LoaderObjectTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (LoaderObjectTest, NonRegularFileLoadsNothingAndReturns)
+{
+    test_support::NonRegularFiles objects;
+    dsp::NewAmpIRLoader loader;
+    loader.setSampleRate (48000.0f);
+    loader.reset();
+    loader.setTextParameter (0, objects.get (GetParam()).getFullPathName());
+    test_support::expectReturnsWithin (5.0, "a load", [&] { loader.activate(); });
+    EXPECT_FALSE (loader.isResponseLoaded());
+    EXPECT_EQ (loader.getTextParameter (0), objects.get (GetParam()).getFullPathName()) << "the path is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P (NewAmpIRLoader, LoaderObjectTest,
+                          ::testing::Values ("fifo", "folder", "zero", "link-to-zero", "link-to-fifo"),
+                          [] (const auto& row) { return juce::String (row.param).replaceCharacter ('-', '_').toStdString(); });
 
 TEST (NewAmpIRLoader, ParameterTables)
 {

@@ -1,0 +1,34 @@
+#include "standalone/SettingsLocation.h"
+
+namespace standalone
+{
+juce::File userConfigurationFolder()
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    // The XDG base-directory rules ignore a relative value.
+    if (juce::File::isAbsolutePath (xdg))
+        return juce::File (xdg);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+}
+
+juce::PropertiesFile::Options settingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "BrumvaleVistrel";
+    options.filenameSuffix = "settings";
+    // On Linux JUCE resolves the folder name against the home folder; an absolute path is kept.
+    options.folderName = userConfigurationFolder().getChildFile ("Pravok").getFullPathName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+bool keepBackupOf (const juce::File& settingsFile)
+{
+    if (! settingsFile.existsAsFile())
+        return false;
+    const auto backup = settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
+    juce::TemporaryFile staging (backup);
+    return settingsFile.copyFileTo (staging.getFile()) && staging.overwriteTargetFileWithTemporary();
+}
+} // namespace standalone

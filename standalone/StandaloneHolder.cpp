@@ -1,0 +1,160 @@
+#include "standalone/StandaloneHolder.h"
+
+#include "standalone/SettingsLocation.h"
+
+
+namespace standalone
+{
+namespace
+{
+    constexpr auto audioDeviceStateKey = "audioDeviceState";
+    constexpr auto filterStateKey = "filterState";
+    constexpr int numChannels = 2;
+    constexpr double initialSampleRate = 44100.0;
+    constexpr int initialBlockSize = 512;
+
+    /** The processor, told that it runs in the standalone wrapper (as JUCE's wrappers do). */
+    std::unique_ptr<juce::AudioProcessor> createStandaloneProcessor()
+    {
+        constexpr auto type = juce::AudioProcessor::wrapperType_Standalone;
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        std::unique_ptr<juce::AudioProcessor> created (createPluginFilter());
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return created;
+    }
+} // namespace
+
+StandaloneHolder::StandaloneHolder (juce::PropertiesFile& settingsFile,
+                                    std::unique_ptr<juce::AudioIODeviceType> onlyDeviceType)
+    : settings (settingsFile)
+{
+    // A type added before the first scan replaces the platform's default types.
+    if (onlyDeviceType != nullptr)
+        deviceManager.addAudioDeviceType (std::move (onlyDeviceType));
+
+    processor = createStandaloneProcessor();
+    processor->setPlayConfigDetails (numChannels, numChannels, initialSampleRate, initialBlockSize);
+
+    deviceManager.addAudioCallback (&player);
+    deviceManager.addMidiInputDeviceCallback ({}, &player.getMidiMessageCollector());
+
+    reloadAudioDeviceState();
+    reloadPluginState();
+
+    player.setProcessor (processor.get());
+}
+
+StandaloneHolder::~StandaloneHolder()
+{
+    // The dialog's selector refers to the device manager.
+    closeAudioSettingsDialog();
+
+    savePluginState();
+    player.setProcessor (nullptr);
+    processor = nullptr;
+    saveAudioDeviceState();
+
+    deviceManager.removeAudioCallback (&player);
+    deviceManager.removeMidiInputDeviceCallback ({}, &player.getMidiMessageCollector());
+}
+
+void StandaloneHolder::showAudioSettingsDialog()
+{
+    if (auto* open = audioSettingsDialog.getComponent())
+    {
+        open->toFront (true);
+        return;
+    }
+
+    constexpr int minChannels = 0, maxChannels = 2;
+    auto selector = std::make_unique<juce::AudioDeviceSelectorComponent> (
+        deviceManager, minChannels, maxChannels, minChannels, maxChannels,
+        false,  // MIDI input options
+        false,  // MIDI output selector
+        false,  // channels as stereo pairs
+        false); // advanced options behind a button
+    selector->setSize (500, 400);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned (selector.release());
+    options.dialogTitle = TRANS ("Audio Settings");
+    options.dialogBackgroundColour = juce::Colour (0xfff0f0f0);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+
+    audioSettingsDialog = options.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (
+        audioSettingsDialog.getComponent(),
+        juce::ModalCallbackFunction::create ([holder = juce::WeakReference<StandaloneHolder> (this)] (int)
+                                             {
+                                                 if (auto* h = holder.get())
+                                                     h->saveAudioDeviceState();
+                                             }));
+}
+
+void StandaloneHolder::closeAudioSettingsDialog()
+{
+    // Deleting a modal component ends its modal state, which runs the callback above.
+    if (auto* open = audioSettingsDialog.getComponent())
+        delete open;
+}
+
+void StandaloneHolder::saveAudioDeviceState()
+{
+    const auto xml = deviceManager.createStateXml();
+    settings.setValue (audioDeviceStateKey, xml.get());
+    settings.saveIfNeeded();
+}
+
+void StandaloneHolder::reloadAudioDeviceState()
+{
+    const auto xml = settings.getXmlValue (audioDeviceStateKey);
+    // A device that cannot be opened leaves the program running without audio; the
+    // "Audio Settings" dialog lets the user pick another one.
+    deviceManager.initialise (numChannels, numChannels, xml.get(), true, {}, nullptr);
+}
+
+void StandaloneHolder::savePluginState()
+{
+    if (processor == nullptr)
+        return;
+
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+
+    if (storedStateUnreadable)
+    {
+        if (block == stateAfterFailedLoad)
+            return; // nothing changed since the failed load: keep what is stored
+        storedStateUnreadable = false;
+    }
+
+    settings.setValue (filterStateKey, block.toBase64Encoding());
+    settings.saveIfNeeded();
+}
+
+void StandaloneHolder::reloadPluginState()
+{
+    if (processor == nullptr)
+        return;
+
+    const auto text = settings.getValue (filterStateKey);
+    if (text.isEmpty())
+        return;
+
+    juce::MemoryBlock block;
+    const bool readable = block.fromBase64Encoding (text) && block.getSize() > 0
+                          && juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()) != nullptr;
+    if (readable)
+    {
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        return;
+    }
+
+    keepBackupOf (settings.getFile());
+    storedStateUnreadable = true;
+    processor->getStateInformation (stateAfterFailedLoad);
+}
+} // namespace standalone

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tests/standalone/StandaloneTestSupport.h"
+#include "tests/standalone/program/ProgramProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace standalone_test
+{
+/** One run of the built program in a home folder of its own, on the test program's X server. */
+struct ProgramFixture : public ::testing::Test
+{
+    static constexpr const char* windowTitle = "Brumvale Vistrel";
+
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display: Xvfb could not be started";
+        if (! waitForNoRunningInstance (30000))
+            GTEST_SKIP() << "another Brumvale Vistrel runs on this machine; the program allows one instance";
+        home.createDirectory();
+        internWindowManagerAtoms();
+    }
+
+    /** The environment of a run: this home, this configuration folder; JACK pointed at a server
+        that does not exist unless a test sets one. */
+    std::map<std::string, std::string> environment() const
+    {
+        return { { "HOME", home.getFullPathName().toStdString() },
+                 { "XDG_CONFIG_HOME", configHome.getFullPathName().toStdString() },
+                 { "JACK_DEFAULT_SERVER", "bv-none-" + std::to_string (getpid()) },
+                 { "JACK_NO_START_SERVER", "1" } };
+    }
+
+    std::unique_ptr<ProgramProcess> start (const std::map<std::string, std::string>& env)
+    {
+        return std::make_unique<ProgramProcess> (BV_STANDALONE_BINARY, env, log.getFullPathName().toStdString());
+    }
+
+    /** Starts the program, waits for its window, presses the close button; the exit status. */
+    std::optional<int> runAndClose (const std::map<std::string, std::string>& env)
+    {
+        auto program = start (env);
+        const auto window = findWindow (program->pid(), windowTitle, 20000);
+        if (window == 0)
+        {
+            ADD_FAILURE() << "no window appeared; the program's output:\n" << log.loadFileAsString();
+            return std::nullopt;
+        }
+        return closeAndWait (*program, window);
+    }
+
+    /** Presses the close button and waits for the end. A request that reaches the program while
+        it is still starting can be read into Xlib's queue by a call of its own start-up; JUCE
+        waits on the connection, not on that queue, so it acts on the request with the next X event
+        (for a user, the next mouse move). Pressed again after a second, at most five times. */
+    static std::optional<int> closeAndWait (ProgramProcess& program, unsigned long window)
+    {
+        for (int press = 0; press < 5; ++press)
+        {
+            pressCloseButton (window);
+            if (const auto status = program.waitForExit (1000))
+            {
+                if (press > 0)
+                    std::printf ("the program ended after %d presses of the close button\n", press + 1);
+                return status;
+            }
+        }
+        return program.waitForExit (15000);
+    }
+
+    juce::File settingsFile() const { return configHome.getChildFile ("Pravok/BrumvaleVistrel.settings"); }
+
+    TemporaryFolder temp;
+    juce::File home { temp.folder.getChildFile ("home") };
+    juce::File configHome { temp.folder.getChildFile ("config") };
+    juce::File log { temp.folder.getChildFile ("program.log") };
+};
+} // namespace standalone_test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace standalone_test
+{
+/** The built standalone program run as a user runs it: its own process, with the environment of
+    the test program changed by `environment` (an empty value removes the variable); its output
+    goes to `logFile`. Killed at destruction if still running. */
+class ProgramProcess
+{
+public:
+    ProgramProcess (const std::string& binary, const std::map<std::string, std::string>& environment,
+                    const std::string& logFile);
+    ~ProgramProcess();
+
+    pid_t pid() const noexcept { return child; }
+    bool isRunning();
+    /** The exit status once it ended within the time, else nothing (a signal gives 128 + n). */
+    std::optional<int> waitForExit (int timeoutMs);
+
+private:
+    pid_t child = -1;
+    std::optional<int> status;
+};
+
+/** The top-level X window of process `pid` with the title `title`, waited for up to the time;
+    0 when there is none. Uses the display named by DISPLAY. */
+unsigned long findWindow (pid_t pid, const std::string& title, int timeoutMs);
+
+/** Creates the atoms a window manager would have created on the X server. JUCE looks its
+    window-manager atoms up once at start, without creating them, so on a bare server without them
+    it would not recognise the close button's message. */
+void internWindowManagerAtoms();
+
+/** Does what a window manager does when the user clicks the window's close button: sends it
+    WM_DELETE_WINDOW. */
+bool pressCloseButton (unsigned long window);
+
+/** Waits until `lockName` (JUCE's single-instance lock) can be had, i.e. no other copy of the
+    program runs on this machine; false when it is still held after the time. */
+bool waitForNoRunningInstance (int timeoutMs);
+} // namespace standalone_test

@@ -1,0 +1,155 @@
+#include "ui/editor/EditorWidgetKit.h"
+
+#include "ui/pictures/Pictures.h"
+
+namespace ui
+{
+std::unique_ptr<juce::Component> createWidget (const WidgetEntry& e)
+{
+    const juce::String name (e.name);
+    switch (e.widgetClass)
+    {
+        case WidgetClass::ImageComponent: return std::make_unique<juce::ImageComponent> (name);
+        case WidgetClass::ComboBox: return std::make_unique<ComboBoxWidget> (name);
+        case WidgetClass::Knob: return std::make_unique<PravokKnob> (name);
+        case WidgetClass::Knob10: return std::make_unique<PravokKnob10> (name);
+        case WidgetClass::KnobPlusMin10: return std::make_unique<PravokKnobPlusMin10> (name);
+        case WidgetClass::HighpassKnob: return std::make_unique<PravokOutputFilterHpKnob> (name);
+        case WidgetClass::LowpassKnob: return std::make_unique<PravokOutputFilterLpKnob> (name);
+        case WidgetClass::Indicator: return std::make_unique<IndicatorWidget> (name);
+        case WidgetClass::KickButton: return std::make_unique<KickButtonWidget> (name);
+        case WidgetClass::StateButton: return std::make_unique<StateButtonWidget> (name);
+        case WidgetClass::VerticalSwitch: return std::make_unique<VerticalSwitchWidget> (name);
+        case WidgetClass::HorizontalSlider: return std::make_unique<HorizontalSliderWidget> (name);
+        case WidgetClass::PresetMenu: return std::make_unique<PresetMenuWidget> (name);
+        case WidgetClass::IrMenu: return std::make_unique<IrMenuWidget> (name);
+        case WidgetClass::MicPad: return std::make_unique<MicPadWidget> (name);
+        // warning icon, OK and CANCEL captions
+        case WidgetClass::Alert: return std::make_unique<AlertWidget> (name, 1, 1, 3);
+        case WidgetClass::AboutScreen: return std::make_unique<AboutWidget> (name);
+        case WidgetClass::OverwriteQuestion:
+        case WidgetClass::PresetBrowser:
+        case WidgetClass::IrBrowser: break;
+    }
+    return nullptr;
+}
+
+bool isOfClass (const juce::Component& c, WidgetClass widgetClass)
+{
+    switch (widgetClass)
+    {
+        case WidgetClass::ImageComponent: return dynamic_cast<const juce::ImageComponent*> (&c) != nullptr;
+        case WidgetClass::ComboBox: return dynamic_cast<const ComboBoxWidget*> (&c) != nullptr;
+        case WidgetClass::Knob: return typeid (c) == typeid (PravokKnob);
+        case WidgetClass::Knob10: return dynamic_cast<const PravokKnob10*> (&c) != nullptr;
+        case WidgetClass::KnobPlusMin10: return dynamic_cast<const PravokKnobPlusMin10*> (&c) != nullptr;
+        case WidgetClass::HighpassKnob: return dynamic_cast<const PravokOutputFilterHpKnob*> (&c) != nullptr;
+        case WidgetClass::LowpassKnob: return dynamic_cast<const PravokOutputFilterLpKnob*> (&c) != nullptr;
+        case WidgetClass::Indicator: return dynamic_cast<const IndicatorWidget*> (&c) != nullptr;
+        case WidgetClass::KickButton: return dynamic_cast<const KickButtonWidget*> (&c) != nullptr;
+        case WidgetClass::StateButton: return dynamic_cast<const StateButtonWidget*> (&c) != nullptr;
+        case WidgetClass::VerticalSwitch: return dynamic_cast<const VerticalSwitchWidget*> (&c) != nullptr;
+        case WidgetClass::HorizontalSlider: return dynamic_cast<const HorizontalSliderWidget*> (&c) != nullptr;
+        case WidgetClass::PresetMenu: return dynamic_cast<const PresetMenuWidget*> (&c) != nullptr;
+        case WidgetClass::IrMenu: return dynamic_cast<const IrMenuWidget*> (&c) != nullptr;
+        case WidgetClass::MicPad: return dynamic_cast<const MicPadWidget*> (&c) != nullptr;
+        case WidgetClass::OverwriteQuestion: return dynamic_cast<const OverwriteWidget*> (&c) != nullptr;
+        case WidgetClass::Alert: return typeid (c) == typeid (AlertWidget);
+        case WidgetClass::AboutScreen: return dynamic_cast<const AboutWidget*> (&c) != nullptr;
+        case WidgetClass::PresetBrowser: return dynamic_cast<const PresetBrowserWidget*> (&c) != nullptr;
+        case WidgetClass::IrBrowser: return dynamic_cast<const IrBrowserWidget*> (&c) != nullptr;
+    }
+    return false;
+}
+
+juce::String controlTitle (int n)
+{
+    switch (n)
+    {
+        case 5: return "Options";
+        case 7: return "Previous preset";
+        case 8: return "Next preset";
+        case 9: return "A";
+        case 10: return "A>B";
+        case 65: return "Load impulse response";
+        case 66: return "Unload impulse response";
+        case 67: return "Previous impulse response";
+        case 68: return "Next impulse response";
+        default: return {};
+    }
+}
+
+namespace
+{
+namespace pic = pictures;
+
+pic::Picture embedded (Picture p)
+{
+    switch (p)
+    {
+        case Picture::TopBar: return pic::Picture::topBar;
+        case Picture::BottomBar: return pic::Picture::bottomBar;
+        case Picture::SmallKnob: return pic::Picture::smallKnob;
+        case Picture::TinyKnob: return pic::Picture::tinyKnob;
+        case Picture::InputMeter: return pic::Picture::inputMeter;
+        case Picture::OptionButton: return pic::Picture::optionButton;
+        case Picture::LeftArrow: return pic::Picture::leftArrow;
+        case Picture::RightArrow: return pic::Picture::rightArrow;
+        case Picture::AB: return pic::Picture::abButton;
+        case Picture::CopyAToB: return pic::Picture::copyAToB;
+        case Picture::CopyBToA: return pic::Picture::copyBToA;
+        case Picture::SmallSwitch: return pic::Picture::smallSwitch;
+        case Picture::CabinetPanelButton: return pic::Picture::cabinetPanelButton;
+        case Picture::BypassButton: return pic::Picture::bypassButton;
+        case Picture::AmpOnSwitch: return pic::Picture::ampOnSwitch;
+        case Picture::AmpTypeSwitch: return pic::Picture::ampTypeSwitch;
+        case Picture::AmpChannelSwitch: return pic::Picture::ampChannelSwitch;
+        case Picture::GainKnob: return pic::Picture::gainKnob;
+        case Picture::LowKnob: return pic::Picture::lowKnob;
+        case Picture::MidKnob: return pic::Picture::midKnob;
+        case Picture::HighKnob: return pic::Picture::highKnob;
+        case Picture::MasterKnob: return pic::Picture::masterKnob;
+        case Picture::BiasKnob: return pic::Picture::biasKnob;
+        case Picture::SagKnob: return pic::Picture::sagKnob;
+        case Picture::CabinetPanelPicture: return pic::Picture::cabinetPanelPicture;
+        case Picture::StereoSwitch: return pic::Picture::stereoSwitch;
+        case Picture::CabinetOn: return pic::Picture::cabinetOnButton;
+        case Picture::MenuBar: return pic::Picture::menuBar;
+        case Picture::Phase: return pic::Picture::phaseButton;
+        case Picture::AngledA: return pic::Picture::angledAButton;
+        case Picture::AngledB: return pic::Picture::angledBButton;
+        case Picture::MixBar: return pic::Picture::mixBar;
+        case Picture::SliderHandle: return pic::Picture::sliderHandle;
+        case Picture::VolPanBarA: return pic::Picture::volumePanBarA;
+        case Picture::VolPanBarB: return pic::Picture::volumePanBarB;
+        case Picture::IrAutoResample: return pic::Picture::irAutoResampleButton;
+        case Picture::IrLoad: return pic::Picture::irLoadButton;
+        case Picture::IrUnload: return pic::Picture::irUnloadButton;
+        case Picture::IrPrevious: return pic::Picture::irPreviousButton;
+        case Picture::IrNext: return pic::Picture::irNextButton;
+        case Picture::LimiterButton: return pic::Picture::limiterButton;
+        case Picture::ClipLed: return pic::Picture::clipLed;
+        case Picture::None:
+        case Picture::MicPictures: break;
+    }
+    return pic::Picture::count;
+}
+} // namespace
+
+juce::Image widgetPicture (Picture picture)
+{
+    const auto p = embedded (picture);
+    return p == pic::Picture::count ? juce::Image() : pic::get (p);
+}
+
+juce::Image microphonePicture (bool sideA, int micTypeId, bool angled)
+{
+    const auto p = pic::microphonePicture (sideA, micTypeId, angled);
+    return p == pic::Picture::count ? juce::Image() : pic::get (p);
+}
+
+juce::Image backgroundPicture()
+{
+    return pic::get (pic::Picture::background);
+}
+} // namespace ui

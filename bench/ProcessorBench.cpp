@@ -72,6 +72,12 @@ std::unique_ptr<processor::BrumvaleVistrelAudioProcessor> makeProcessor (double 
                                                                          int factorIndex, float inputChannel)
 {
     auto p = std::make_unique<processor::BrumvaleVistrelAudioProcessor>();
+    // Stereo in and out, as a host with a stereo track connects it (the "Stereo" routing needs
+    // two inputs).
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    p->setBusesLayout (layout);
     p->setRateAndBufferSizeDetails (rate, blockSize);
     p->prepareToPlay (rate, blockSize);
     auto set = [&] (int index, float v) { p->parameter (index).setValueNotifyingHost (v); };

@@ -106,7 +106,7 @@ public:
     bool isRamping() const noexcept { return rampCounter < rampLength; }
 
 protected:
-    void advanceRamp() noexcept
+    [[gnu::always_inline]] void advanceRamp() noexcept
     {
         if (rampCounter >= rampLength)
             return;
@@ -128,7 +128,7 @@ protected:
     /** History layout: x1..xN, then y1..yN. */
     using History = std::array<double, 2 * order>;
 
-    double filter (double x, History& h) const noexcept { return directFormIStep<order> (x, currentB, currentA, h); }
+    [[gnu::always_inline]] double filter (double x, History& h) const noexcept { return directFormIStep<order> (x, currentB, currentA, h); }
 
     double a0 = 1.0;
     std::array<double, order> targetA {};

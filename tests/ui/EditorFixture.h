@@ -91,6 +91,14 @@ public:
         return env;
     }
 
+    /** The generated factory set where an installed system has it. */
+    void installFactorySet()
+    {
+        const auto target = environment().locations.factorySet100();
+        target.getParentDirectory().createDirectory();
+        ASSERT_TRUE (juce::File (BV_FACTORY_PRESET_DIR).copyDirectoryTo (target));
+    }
+
     BrumvaleVistrelAudioProcessorEditor& openEditor()
     {
         editor = std::make_unique<BrumvaleVistrelAudioProcessorEditor> (*processor, environment());

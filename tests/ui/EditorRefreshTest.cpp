@@ -233,3 +233,18 @@ TEST_F (PresetMarkTest, AutomationOfAKnobAddsTheMarkOnce)
     EXPECT_EQ (ed.widget<juce::Label> (entry::presetMenu).getText(), "Clean*");
 }
 } // namespace ui::test
+
+namespace ui::test
+{
+TEST_F (PresetMarkTest, AFreshInstallShowsTheDefaultPresetUnmarked)
+{
+    installFactorySet();
+    auto& ed = openEditor(); // copies the factory presets into the user folder
+    for (int i = 0; i < 4; ++i)
+        ed.refresh();
+    const auto shown = ed.widget<juce::Label> (entry::presetMenu).getText();
+    EXPECT_TRUE (shown.isNotEmpty());
+    EXPECT_FALSE (shown.endsWith ("*")) << shown;
+    EXPECT_TRUE (environment().presetRoot().getChildFile (processor->getCurrentPresetPath()).existsAsFile());
+}
+} // namespace ui::test

@@ -18,6 +18,7 @@ class EditorScreenshotTest : public EditorFixture, public ::testing::WithParamIn
 
 TEST_P (EditorScreenshotTest, WritesTheEditorAsShown)
 {
+    installFactorySet(); // as on an installed system: the first editor copies the factory presets
     GetParam().setUp (*this);
     auto& ed = openEditor();
     GetParam().afterOpening (ed);

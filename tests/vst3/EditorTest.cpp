@@ -51,7 +51,13 @@ namespace
         return editor;
     }
 
-    constexpr int openings = 50;
+    /** 50; BV_EDITOR_OPENINGS sets fewer for the sanitizer builds, where every opening decodes
+        the microphone pictures again at a tenth of the speed. */
+    int openings()
+    {
+        const char* n = std::getenv ("BV_EDITOR_OPENINGS");
+        return n != nullptr && std::atoi (n) > 0 ? std::atoi (n) : 50;
+    }
 } // namespace
 
 TEST (Vst3Editor, ReportsItsOwnEditorOfSixHundredFiftyPixelsSquare)
@@ -107,7 +113,8 @@ TEST (Vst3Editor, OpensAndClosesFiftyTimesWhileAudioRunsAndParametersAreAutomate
         }
     });
 
-    for (int i = 0; i < openings; ++i)
+    const int count = openings();
+    for (int i = 0; i < count; ++i)
     {
         auto editor = openEditor (plugin);
         ASSERT_NE (editor, nullptr) << "opening " << i;
@@ -119,7 +126,7 @@ TEST (Vst3Editor, OpensAndClosesFiftyTimesWhileAudioRunsAndParametersAreAutomate
     stop = true;
     audio.join();
     automation.join();
-    EXPECT_GT (blocks.load(), openings);
+    EXPECT_GT (blocks.load(), count);
     EXPECT_FALSE (abnormal.load());
 }
 } // namespace vst3_test

@@ -94,7 +94,10 @@ public:
         }
         self().startRamps();
         next.startRamps();
-        runMonoThen (next, samples, numSamples, getCurrentFactor());
+        if (getCurrentFactor() == 1)
+            runMonoThenAt1x (next, samples, numSamples);
+        else
+            runMonoThen (next, samples, numSamples, getCurrentFactor());
     }
 
     template <typename Next>
@@ -108,7 +111,10 @@ public:
         }
         self().startRamps();
         next.startRamps();
-        runStereoThen (next, left, right, numSamples, getCurrentFactor());
+        if (getCurrentFactor() == 1)
+            runStereoThenAt1x (next, left, right, numSamples);
+        else
+            runStereoThen (next, left, right, numSamples, getCurrentFactor());
     }
 
     /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
@@ -194,6 +200,10 @@ protected:
     void forEachRampMember (Fn&&) noexcept
     {
     }
+
+    /** Iterations of `processChainBlockAlongside` after which a frame has left the chain: 1 frame
+        after frame, the number of steps for a pipeline. */
+    static constexpr int chainLag = 1;
 
     /** The chain over a chunk of frames in place, frame after frame; a chain without feedback
         may run it as a pipeline instead (`PipelinedChain.h`). */
@@ -351,6 +361,76 @@ private:
             frontStereo (left + start, right + start, count, factor);
             self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), count * factor);
             backStereo (left + start, right + start, count, factor);
+        }
+    }
+
+    // At 1x the oversampling filters are off, so `next` takes each frame as soon as this stage's
+    // chain has finished it: in the same loop, `chainLag` iterations behind, after the rounding
+    // to single precision that the host buffer between the two stages gives it (this stage writes
+    // its output unscaled). One loop per chunk, so the power amp overlaps all but `chainLag`
+    // frames of it even in short blocks.
+    template <typename Next>
+    void runMonoThenAt1x (Next& next, float* __restrict samples, int numSamples) noexcept
+    {
+        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
+        constexpr int lag = Derived::chainLag;
+        double* __restrict frames = chunkLeft.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkFrames)
+        {
+            const int count = std::min (chunkFrames, numSamples - start);
+            for (int i = 0; i < count; ++i)
+                frames[i] = (double) samples[start + i];
+            self().processChainBlockAlongside (
+                frames, count,
+                [&] (int t) __attribute__ ((always_inline)) {
+                    if (t >= lag)
+                    {
+                        double& x = frames[t - lag];
+                        x = (double) (float) x;
+                        nextStage.processChain (x);
+                    }
+                },
+                count + lag);
+            for (int i = 0; i < count; ++i)
+                samples[start + i] = Next::toOutput (frames[i]);
+        }
+    }
+
+    template <typename Next>
+    void runStereoThenAt1x (Next& next, float* __restrict left, float* __restrict right, int numSamples) noexcept
+    {
+        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
+        constexpr int lag = Derived::chainLag;
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkFrames)
+        {
+            const int count = std::min (chunkFrames, numSamples - start);
+            for (int i = 0; i < count; ++i)
+            {
+                framesLeft[i] = (double) left[start + i];
+                framesRight[i] = (double) right[start + i];
+            }
+            self().processChainBlockStereoAlongside (
+                framesLeft, framesRight, count,
+                [&] (int t) __attribute__ ((always_inline)) {
+                    if (t >= lag)
+                    {
+                        double& l = framesLeft[t - lag];
+                        double& r = framesRight[t - lag];
+                        l = (double) (float) l;
+                        r = (double) (float) r;
+                        nextStage.processChainStereo (l, r);
+                    }
+                },
+                count + lag);
+            for (int i = 0; i < count; ++i)
+            {
+                left[start + i] = Next::toOutput (framesLeft[i]);
+                right[start + i] = Next::toOutput (framesRight[i]);
+            }
         }
     }
 

@@ -143,6 +143,7 @@ public:
     }
 
     using ChainSteps = std::make_integer_sequence<int, 8>;
+    static constexpr int chainLag = 8; // a frame leaves the last step 8 iterations after it entered
 
     void processChain (double& x) noexcept
     {

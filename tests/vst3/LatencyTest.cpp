@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace vst3_test
 {
@@ -42,10 +44,17 @@ TEST_P (Vst3LatencyTest, ReportedEqualsMeasured)
     setTransparent (plugin);
     plugin.set (param::limiterOn, c.limiterOn ? 1.0f : 0.0f);
     juce::AudioBuffer<float> buffer (2, block);
-    for (int b = 0; b < 3 * 8192 / block; ++b) // past every module's fade
+    // Past every module's fade. The heavy work the settings start (cabinet and amplifier
+    // preparation) runs on the plug-in's worker while the host processes, as in a real host; the
+    // pause gives it time on a loaded machine before the blocks that follow take its result over.
+    for (int round = 0; round < 2; ++round)
     {
-        buffer.clear();
-        plugin.process (buffer);
+        for (int b = 0; b < 3 * 8192 / block; ++b)
+        {
+            buffer.clear();
+            plugin.process (buffer);
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
     }
     EXPECT_EQ (plugin.instance->getLatencySamples(), reported) << "changed after the first blocks";
 

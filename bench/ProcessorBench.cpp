@@ -154,9 +154,9 @@ void BM_ModelAndFactor (benchmark::State& state)
 // - MZBL with a stereo input ("Stereo" routing: two amplifier channels) at 8x in 512-sample
 //   blocks.
 // Against the build before the shared family tables, the stage pipeline and the side-by-side
-// stages (this program built from both trees, pinned, five paired rounds, median of the per-pair
-// ratios): default chain 0.56, stereo input at 8x 0.58 (0.075 of a core), default routing at 8x
-// 0.52.
+// stages (this program built from both trees, pinned, 5 to 7 paired rounds, median of the
+// per-pair ratios, four sessions on the shared machine): default chain 0.56 to 0.68, stereo input
+// at 8x 0.55 to 0.64 (0.070 to 0.080 of a core), default routing at 8x 0.52 to 0.62.
 void BM_GoalDefaultChain1x64 (benchmark::State& state) { runChain (state, defaultSetting, -1); }
 void BM_GoalMZBLStereoInput8x512 (benchmark::State& state) { runChain (state, 2, 3, stereoInput); }
 void BM_GoalMZBLDefaultRouting8x512 (benchmark::State& state) { runChain (state, 2, 3); }

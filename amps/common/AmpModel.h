@@ -2,8 +2,28 @@
 
 #include "amps/common/AmpModelShell.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace amps
 {
+namespace detail
+{
+    /** Whether a preamp runs its block beside its power amp (`ChannelStage::processBlockMonoThen`). */
+    template <typename Preamp, typename PowerAmp, typename = void>
+    struct RunsBeside : std::false_type
+    {
+    };
+
+    template <typename Preamp, typename PowerAmp>
+    struct RunsBeside<Preamp, PowerAmp,
+                      std::void_t<decltype (std::declval<Preamp&>().processBlockMonoThen (std::declval<PowerAmp&>(),
+                                                                                           (float*) nullptr, 0))>>
+        : std::true_type
+    {
+    };
+} // namespace detail
+
 /** The shell with its four channel stages held by value. A model derives from it with its own
     stage classes, sets its name and hands its tube tables to the stages, and routes "Master"
     (which acts on different stages in each model) through `sendMaster` and `updateMaster`.
@@ -28,6 +48,9 @@ protected:
     /** [model] Recomputes the stages "Master" drives on the channel. */
     virtual void updateMaster (int channel) = 0;
 
+    template <typename Preamp, typename PowerAmp>
+    static constexpr bool runsBeside = detail::RunsBeside<std::decay_t<Preamp>, std::decay_t<PowerAmp>>::value;
+
     /** Calls fn (preamp, powerAmp) for channel 0 or 1; nothing for another index. */
     template <typename Fn>
     void forChannel (int channel, Fn&& fn)
@@ -41,16 +64,26 @@ protected:
     void processChannelMono (int channel, float* samples, int numSamples) noexcept override
     {
         forChannel (channel, [&] (auto& preamp, auto& powerAmp) {
-            preamp.processBlockMono (samples, numSamples);
-            powerAmp.processBlockMono (samples, numSamples);
+            if constexpr (runsBeside<decltype (preamp), decltype (powerAmp)>)
+                preamp.processBlockMonoThen (powerAmp, samples, numSamples);
+            else
+            {
+                preamp.processBlockMono (samples, numSamples);
+                powerAmp.processBlockMono (samples, numSamples);
+            }
         });
     }
 
     void processChannelStereo (int channel, float* left, float* right, int numSamples) noexcept override
     {
         forChannel (channel, [&] (auto& preamp, auto& powerAmp) {
-            preamp.processBlockStereo (left, right, numSamples);
-            powerAmp.processBlockStereo (left, right, numSamples);
+            if constexpr (runsBeside<decltype (preamp), decltype (powerAmp)>)
+                preamp.processBlockStereoThen (powerAmp, left, right, numSamples);
+            else
+            {
+                preamp.processBlockStereo (left, right, numSamples);
+                powerAmp.processBlockStereo (left, right, numSamples);
+            }
         });
     }
 

@@ -75,6 +75,48 @@ public:
             runStereo (left, right, numSamples, getCurrentFactor());
     }
 
+    /** [audio thread] This stage and then `next` (the channel's power amp) over the block, as
+        `processBlockMono` of this stage followed by that of `next`, with the two chains run side
+        by side: while `next` runs its chain on one chunk, this stage runs its chain on the
+        following one. Each stage sees the same samples in the same order with the same
+        operations, so the result is the same bit for bit; but the power amp's chain, which its
+        feedback makes one recursion from frame to frame, leaves the processor idle most of the
+        time, and the preamp's work fills it. Stages at different factors run one after the
+        other. */
+    template <typename Next>
+    void processBlockMonoThen (Next& next, float* samples, int numSamples) noexcept
+    {
+        if (! canRunBeside (next))
+        {
+            processBlockMono (samples, numSamples);
+            next.processBlockMono (samples, numSamples);
+            return;
+        }
+        self().startRamps();
+        next.startRamps();
+        if (getCurrentFactor() == 1)
+            runMonoThenAt1x (next, samples, numSamples);
+        else
+            runMonoThen (next, samples, numSamples, getCurrentFactor());
+    }
+
+    template <typename Next>
+    void processBlockStereoThen (Next& next, float* left, float* right, int numSamples) noexcept
+    {
+        if (! canRunBeside (next))
+        {
+            processBlockStereo (left, right, numSamples);
+            next.processBlockStereo (left, right, numSamples);
+            return;
+        }
+        self().startRamps();
+        next.startRamps();
+        if (getCurrentFactor() == 1)
+            runStereoThenAt1x (next, left, right, numSamples);
+        else
+            runStereoThen (next, left, right, numSamples, getCurrentFactor());
+    }
+
     /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
         values, give the filters the oversampled rate and the readers the factor, load the
         oversampling filter, then clear and bring the stage up to date. All signal memory is
@@ -159,8 +201,70 @@ protected:
     {
     }
 
+    /** Iterations of `processChainBlockAlongside` after which a frame has left the chain: 1 frame
+        after frame, the number of steps for a pipeline. */
+    static constexpr int chainLag = 1;
+
+    /** The chain over a chunk of frames in place, frame after frame; a chain without feedback
+        may run it as a pipeline instead (`PipelinedChain.h`). */
+    void processChainBlock (double* __restrict frames, int numFrames) noexcept
+    {
+        for (int j = 0; j < numFrames; ++j)
+            self().processChain (frames[j]);
+    }
+
+    void processChainBlockStereo (double* __restrict left, double* __restrict right, int numFrames) noexcept
+    {
+        for (int j = 0; j < numFrames; ++j)
+            self().processChainStereo (left[j], right[j]);
+    }
+
+    /** The chain over a chunk of frames with `extra (t)` for t = 0 .. extraCount - 1 run beside
+        it, t-th frame with t-th call. */
+    template <typename Extra>
+    void processChainBlockAlongside (double* __restrict frames, int numFrames, Extra&& extra, int extraCount) noexcept
+    {
+        const int common = std::min (numFrames, extraCount);
+        int t = 0;
+        for (; t < common; ++t)
+        {
+            self().processChain (frames[t]);
+            extra (t);
+        }
+        for (; t < numFrames; ++t)
+            self().processChain (frames[t]);
+        for (; t < extraCount; ++t)
+            extra (t);
+    }
+
+    template <typename Extra>
+    void processChainBlockStereoAlongside (double* __restrict left, double* __restrict right, int numFrames, Extra&& extra,
+                                           int extraCount) noexcept
+    {
+        const int common = std::min (numFrames, extraCount);
+        int t = 0;
+        for (; t < common; ++t)
+        {
+            self().processChainStereo (left[t], right[t]);
+            extra (t);
+        }
+        for (; t < numFrames; ++t)
+            self().processChainStereo (left[t], right[t]);
+        for (; t < extraCount; ++t)
+            extra (t);
+    }
+
 private:
+    template <typename>
+    friend class ChannelStage;
+
     Derived& self() noexcept { return static_cast<Derived&> (*this); }
+
+    template <typename Next>
+    bool canRunBeside (const Next& next) const noexcept
+    {
+        return hasValidFactor() && next.hasValidFactor() && currentIndex == next.getCurrentIndex();
+    }
 
     static float toOutput (double x) noexcept
     {
@@ -188,54 +292,223 @@ private:
     // speed of 2x and 8x per frame (AmpFrameworkBench, empty chain).
     static constexpr int chunkFrames = 256;
 
+    // One chunk's passes: `front` stuffs count host samples into frames and runs the up filter,
+    // `back` runs the down filter and writes the kept frames back.
+    void frontMono (const float* __restrict samples, int count, int factor) noexcept
+    {
+        double* __restrict frames = chunkLeft.data();
+        for (int i = 0; i < count; ++i)
+        {
+            frames[i * factor] = (double) samples[i] * (double) factor;
+            for (int k = 1; k < factor; ++k)
+                frames[i * factor + k] = 0.0;
+        }
+        processUpFilterBlock (frames, count * factor);
+    }
+
+    void backMono (float* __restrict samples, int count, int factor) noexcept
+    {
+        double* __restrict frames = chunkLeft.data();
+        processDownFilterBlock (frames, count * factor);
+        for (int i = 0; i < count; ++i)
+            samples[i] = toOutput (frames[i * factor]);
+    }
+
+    void frontStereo (const float* __restrict left, const float* __restrict right, int count, int factor) noexcept
+    {
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        for (int i = 0; i < count; ++i)
+        {
+            framesLeft[i * factor] = (double) left[i] * (double) factor;
+            framesRight[i * factor] = (double) right[i] * (double) factor;
+            for (int k = 1; k < factor; ++k)
+                framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
+        }
+        processUpFilterBlockStereo (framesLeft, framesRight, count * factor);
+    }
+
+    void backStereo (float* __restrict left, float* __restrict right, int count, int factor) noexcept
+    {
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        processDownFilterBlockStereo (framesLeft, framesRight, count * factor);
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = toOutput (framesLeft[i * factor]);
+            right[i] = toOutput (framesRight[i * factor]);
+        }
+    }
+
     void runMono (float* __restrict samples, int numSamples, int factor) noexcept
     {
         const int chunkSamples = chunkFrames / factor;
-        double* __restrict frames = chunkLeft.data();
         for (int start = 0; start < numSamples; start += chunkSamples)
         {
             const int count = std::min (chunkSamples, numSamples - start);
-            const int numFrames = count * factor;
-            for (int i = 0; i < count; ++i)
-            {
-                frames[i * factor] = (double) samples[start + i] * (double) factor;
-                for (int k = 1; k < factor; ++k)
-                    frames[i * factor + k] = 0.0;
-            }
-            processUpFilterBlock (frames, numFrames);
-            for (int j = 0; j < numFrames; ++j)
-                self().processChain (frames[j]);
-            processDownFilterBlock (frames, numFrames);
-            for (int i = 0; i < count; ++i)
-                samples[start + i] = toOutput (frames[i * factor]);
+            frontMono (samples + start, count, factor);
+            self().processChainBlock (chunkLeft.data(), count * factor);
+            backMono (samples + start, count, factor);
         }
     }
 
     void runStereo (float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
     {
         const int chunkSamples = chunkFrames / factor;
-        double* __restrict framesLeft = chunkLeft.data();
-        double* __restrict framesRight = chunkRight.data();
         for (int start = 0; start < numSamples; start += chunkSamples)
         {
             const int count = std::min (chunkSamples, numSamples - start);
-            const int numFrames = count * factor;
+            frontStereo (left + start, right + start, count, factor);
+            self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), count * factor);
+            backStereo (left + start, right + start, count, factor);
+        }
+    }
+
+    // At 1x the oversampling filters are off, so `next` takes each frame as soon as this stage's
+    // chain has finished it: in the same loop, `chainLag` iterations behind, after the rounding
+    // to single precision that the host buffer between the two stages gives it (this stage writes
+    // its output unscaled). One loop per chunk, so the power amp overlaps all but `chainLag`
+    // frames of it even in short blocks.
+    template <typename Next>
+    void runMonoThenAt1x (Next& next, float* __restrict samples, int numSamples) noexcept
+    {
+        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
+        constexpr int lag = Derived::chainLag;
+        double* __restrict frames = chunkLeft.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkFrames)
+        {
+            const int count = std::min (chunkFrames, numSamples - start);
+            for (int i = 0; i < count; ++i)
+                frames[i] = (double) samples[start + i];
+            self().processChainBlockAlongside (
+                frames, count,
+                [&] (int t) __attribute__ ((always_inline)) {
+                    if (t >= lag)
+                    {
+                        double& x = frames[t - lag];
+                        x = (double) (float) x;
+                        nextStage.processChain (x);
+                    }
+                },
+                count + lag);
+            for (int i = 0; i < count; ++i)
+                samples[start + i] = Next::toOutput (frames[i]);
+        }
+    }
+
+    template <typename Next>
+    void runStereoThenAt1x (Next& next, float* __restrict left, float* __restrict right, int numSamples) noexcept
+    {
+        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
+        constexpr int lag = Derived::chainLag;
+        double* __restrict framesLeft = chunkLeft.data();
+        double* __restrict framesRight = chunkRight.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkFrames)
+        {
+            const int count = std::min (chunkFrames, numSamples - start);
             for (int i = 0; i < count; ++i)
             {
-                framesLeft[i * factor] = (double) left[start + i] * (double) factor;
-                framesRight[i * factor] = (double) right[start + i] * (double) factor;
-                for (int k = 1; k < factor; ++k)
-                    framesLeft[i * factor + k] = framesRight[i * factor + k] = 0.0;
+                framesLeft[i] = (double) left[start + i];
+                framesRight[i] = (double) right[start + i];
             }
-            processUpFilterBlockStereo (framesLeft, framesRight, numFrames);
-            for (int j = 0; j < numFrames; ++j)
-                self().processChainStereo (framesLeft[j], framesRight[j]);
-            processDownFilterBlockStereo (framesLeft, framesRight, numFrames);
+            self().processChainBlockStereoAlongside (
+                framesLeft, framesRight, count,
+                [&] (int t) __attribute__ ((always_inline)) {
+                    if (t >= lag)
+                    {
+                        double& l = framesLeft[t - lag];
+                        double& r = framesRight[t - lag];
+                        l = (double) (float) l;
+                        r = (double) (float) r;
+                        nextStage.processChainStereo (l, r);
+                    }
+                },
+                count + lag);
             for (int i = 0; i < count; ++i)
             {
-                left[start + i] = toOutput (framesLeft[i * factor]);
-                right[start + i] = toOutput (framesRight[i * factor]);
+                left[start + i] = Next::toOutput (framesLeft[i]);
+                right[start + i] = Next::toOutput (framesRight[i]);
             }
+        }
+    }
+
+    // This stage one chunk ahead of `next`: chunk c + 1 of this stage's chain runs beside chunk c
+    // of next's. This stage writes chunk c + 1 before next reads it, and next overwrites chunk c
+    // after it has read it.
+    // Chunks of at most a quarter of the block (at least `minBesideSamples` host samples) when
+    // two stages run side by side: with one chunk per block the power amp would have nothing to
+    // run beside (the default 64-sample block at 1x is a quarter of one full chunk).
+    static constexpr int minBesideSamples = 16;
+
+    static int besideChunkSamples (int numSamples, int factor) noexcept
+    {
+        return std::min (chunkFrames / factor, std::max (minBesideSamples, (numSamples + 3) / 4));
+    }
+
+    template <typename Next>
+    void runMonoThen (Next& next, float* __restrict samples, int numSamples, int factor) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+        const int chunkSamples = besideChunkSamples (numSamples, factor);
+        const int firstCount = std::min (chunkSamples, numSamples);
+        frontMono (samples, firstCount, factor);
+        self().processChainBlock (chunkLeft.data(), firstCount * factor);
+        backMono (samples, firstCount, factor);
+        double* __restrict nextFrames = next.chunkLeft.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkSamples)
+        {
+            const int count = std::min (chunkSamples, numSamples - start);
+            next.frontMono (samples + start, count, factor);
+            const int ahead = start + chunkSamples;
+            if (ahead < numSamples)
+            {
+                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
+                frontMono (samples + ahead, aheadCount, factor);
+                self().processChainBlockAlongside (
+                    chunkLeft.data(), aheadCount * factor, [&] (int t) __attribute__ ((always_inline)) { nextStage.processChain (nextFrames[t]); },
+                    count * factor);
+                backMono (samples + ahead, aheadCount, factor);
+            }
+            else
+                nextStage.processChainBlock (nextFrames, count * factor);
+            next.backMono (samples + start, count, factor);
+        }
+    }
+
+    template <typename Next>
+    void runStereoThen (Next& next, float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+        const int chunkSamples = besideChunkSamples (numSamples, factor);
+        const int firstCount = std::min (chunkSamples, numSamples);
+        frontStereo (left, right, firstCount, factor);
+        self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), firstCount * factor);
+        backStereo (left, right, firstCount, factor);
+        double* __restrict nextLeft = next.chunkLeft.data();
+        double* __restrict nextRight = next.chunkRight.data();
+        auto& nextStage = next.self();
+        for (int start = 0; start < numSamples; start += chunkSamples)
+        {
+            const int count = std::min (chunkSamples, numSamples - start);
+            next.frontStereo (left + start, right + start, count, factor);
+            const int ahead = start + chunkSamples;
+            if (ahead < numSamples)
+            {
+                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
+                frontStereo (left + ahead, right + ahead, aheadCount, factor);
+                self().processChainBlockStereoAlongside (
+                    chunkLeft.data(), chunkRight.data(), aheadCount * factor,
+                    [&] (int t) __attribute__ ((always_inline)) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
+                backStereo (left + ahead, right + ahead, aheadCount, factor);
+            }
+            else
+                nextStage.processChainBlockStereo (nextLeft, nextRight, count * factor);
+            next.backStereo (left + start, right + start, count, factor);
         }
     }
 

@@ -180,7 +180,7 @@ public:
         powerTube.setSag (sagValue);
     }
 
-    void processChain (double& x) noexcept
+    [[gnu::always_inline]] void processChain (double& x) noexcept
     {
         if constexpr (hasFeedback)
         {
@@ -200,7 +200,7 @@ public:
         finalHighpass.processSample (x);
     }
 
-    void processChainStereo (double& left, double& right) noexcept
+    [[gnu::always_inline]] void processChainStereo (double& left, double& right) noexcept
     {
         if constexpr (hasFeedback)
         {

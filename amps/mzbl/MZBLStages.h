@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/PipelinedChain.h"
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
 #include "amps/mzbl/MZBLFilterStages.h"
@@ -85,35 +86,111 @@ public:
     }
     void updateToneStackStages() { toneStack.update(); }
 
+    /** Step k of the chain on one frame: the input scale and `tubeReader1`, `gainStage1`,
+        `tubeReader2`, `gainStage2`, `tubeReader3`, `preampHighpass`, `vinVcReader`,
+        `toneStack`. */
+    template <int k>
+    [[gnu::always_inline]] void chainStep (double& x) noexcept
+    {
+        if constexpr (k == 0)
+        {
+            if constexpr (Derived::hasInputScale)
+                x *= Derived::inputScale;
+            tubeReader1.processSample (x);
+        }
+        else if constexpr (k == 1)
+            gainStage1.processSample (x);
+        else if constexpr (k == 2)
+            tubeReader2.processSample (x);
+        else if constexpr (k == 3)
+            gainStage2.processSample (x);
+        else if constexpr (k == 4)
+            tubeReader3.processSample (x);
+        else if constexpr (k == 5)
+            preampHighpass.processSample (x);
+        else if constexpr (k == 6)
+            vinVcReader.processSample (x);
+        else
+            toneStack.processSample (x);
+    }
+
+    template <int k>
+    [[gnu::always_inline]] void chainStepStereo (double& left, double& right) noexcept
+    {
+        if constexpr (k == 0)
+        {
+            if constexpr (Derived::hasInputScale)
+            {
+                left *= Derived::inputScale;
+                right *= Derived::inputScale;
+            }
+            tubeReader1.processSampleStereo (left, right);
+        }
+        else if constexpr (k == 1)
+            gainStage1.processSampleStereo (left, right);
+        else if constexpr (k == 2)
+            tubeReader2.processSampleStereo (left, right);
+        else if constexpr (k == 3)
+            gainStage2.processSampleStereo (left, right);
+        else if constexpr (k == 4)
+            tubeReader3.processSampleStereo (left, right);
+        else if constexpr (k == 5)
+            preampHighpass.processSampleStereo (left, right);
+        else if constexpr (k == 6)
+            vinVcReader.processSampleStereo (left, right);
+        else
+            toneStack.processSampleStereo (left, right);
+    }
+
+    using ChainSteps = std::make_integer_sequence<int, 8>;
+    static constexpr int chainLag = 8; // a frame leaves the last step 8 iterations after it entered
+
     void processChain (double& x) noexcept
     {
-        if constexpr (Derived::hasInputScale)
-            x *= Derived::inputScale;
-        tubeReader1.processSample (x);
-        gainStage1.processSample (x);
-        tubeReader2.processSample (x);
-        gainStage2.processSample (x);
-        tubeReader3.processSample (x);
-        preampHighpass.processSample (x);
-        vinVcReader.processSample (x);
-        toneStack.processSample (x);
+        chainStep<0> (x);
+        chainStep<1> (x);
+        chainStep<2> (x);
+        chainStep<3> (x);
+        chainStep<4> (x);
+        chainStep<5> (x);
+        chainStep<6> (x);
+        chainStep<7> (x);
     }
 
     void processChainStereo (double& left, double& right) noexcept
     {
-        if constexpr (Derived::hasInputScale)
-        {
-            left *= Derived::inputScale;
-            right *= Derived::inputScale;
-        }
-        tubeReader1.processSampleStereo (left, right);
-        gainStage1.processSampleStereo (left, right);
-        tubeReader2.processSampleStereo (left, right);
-        gainStage2.processSampleStereo (left, right);
-        tubeReader3.processSampleStereo (left, right);
-        preampHighpass.processSampleStereo (left, right);
-        vinVcReader.processSampleStereo (left, right);
-        toneStack.processSampleStereo (left, right);
+        chainStepStereo<0> (left, right);
+        chainStepStereo<1> (left, right);
+        chainStepStereo<2> (left, right);
+        chainStepStereo<3> (left, right);
+        chainStepStereo<4> (left, right);
+        chainStepStereo<5> (left, right);
+        chainStepStereo<6> (left, right);
+        chainStepStereo<7> (left, right);
+    }
+
+    /** The chain has no feedback: a chunk runs as a pipeline, the same operations per step. */
+    void processChainBlock (double* __restrict frames, int numFrames) noexcept
+    {
+        runPipelined (*this, frames, numFrames, ChainSteps {});
+    }
+
+    void processChainBlockStereo (double* __restrict left, double* __restrict right, int numFrames) noexcept
+    {
+        runPipelinedStereo (*this, left, right, numFrames, ChainSteps {});
+    }
+
+    template <typename Extra>
+    void processChainBlockAlongside (double* __restrict frames, int numFrames, Extra&& extra, int extraCount) noexcept
+    {
+        runPipelinedAlongside (*this, frames, numFrames, ChainSteps {}, extra, extraCount);
+    }
+
+    template <typename Extra>
+    void processChainBlockStereoAlongside (double* __restrict left, double* __restrict right, int numFrames, Extra&& extra,
+                                           int extraCount) noexcept
+    {
+        runPipelinedStereoAlongside (*this, left, right, numFrames, ChainSteps {}, extra, extraCount);
     }
 
     dsp::Tube2TableReaderPCA tubeReader1;

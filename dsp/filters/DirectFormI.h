@@ -14,7 +14,7 @@ namespace dsp
     then the denormal guard; the history keeps the double y and the caller gets y rounded to
     single precision (widened back to double). */
 template <std::size_t N>
-inline double directFormIStep (double x, const std::array<double, N + 1>& b, const std::array<double, N>& a,
+[[gnu::always_inline]] inline double directFormIStep (double x, const std::array<double, N + 1>& b, const std::array<double, N>& a,
                                std::array<double, 2 * N>& h) noexcept
 {
     double y = b[0] * x;

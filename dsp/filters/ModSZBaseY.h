@@ -57,14 +57,14 @@ public:
     void initialise() override;
 
     /** [audio thread] One ramp step, then the filter on the first channel. */
-    void processSample (double& sample) noexcept override
+    [[gnu::always_inline]] void processSample (double& sample) noexcept override
     {
         advanceRamp();
         sample = filter (sample, historyLeft);
     }
 
     /** [audio thread] One ramp step for the pair, then the filter on each channel. */
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         advanceRamp();
         left = filter (left, historyLeft);
@@ -106,7 +106,7 @@ public:
     bool isRamping() const noexcept { return rampCounter < rampLength; }
 
 protected:
-    void advanceRamp() noexcept
+    [[gnu::always_inline]] void advanceRamp() noexcept
     {
         if (rampCounter >= rampLength)
             return;
@@ -128,7 +128,10 @@ protected:
     /** History layout: x1..xN, then y1..yN. */
     using History = std::array<double, 2 * orderAsIndex>;
 
-    double filter (double x, History& h) const noexcept { return directFormIStep<orderAsIndex> (x, currentB, currentA, h); }
+    [[gnu::always_inline]] double filter (double x, History& h) const noexcept
+    {
+        return directFormIStep<orderAsIndex> (x, currentB, currentA, h);
+    }
 
     double a0 = 1.0;
     std::array<double, orderAsIndex> targetA {};

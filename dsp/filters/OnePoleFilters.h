@@ -43,7 +43,7 @@ public:
 
 protected:
     /** One trapezoidal integrator step; returns the low-pass output v. */
-    double lowpassStep (double x, double& s) const noexcept
+    [[gnu::always_inline]] double lowpassStep (double x, double& s) const noexcept
     {
         const double v = (x * g + s) * G;
         s = (x - v) * g + v;
@@ -61,9 +61,9 @@ protected:
 class OnePoleHighpass final : public OnePoleFilter
 {
 public:
-    void processSample (double& sample) noexcept override { sample -= lowpassStep (sample, stateLeft); }
+    [[gnu::always_inline]] void processSample (double& sample) noexcept override { sample -= lowpassStep (sample, stateLeft); }
 
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         left -= lowpassStep (left, stateLeft);
         right -= lowpassStep (right, stateRight);
@@ -74,9 +74,9 @@ public:
 class OnePoleLowpass final : public OnePoleFilter
 {
 public:
-    void processSample (double& sample) noexcept override { sample = lowpassStep (sample, stateLeft); }
+    [[gnu::always_inline]] void processSample (double& sample) noexcept override { sample = lowpassStep (sample, stateLeft); }
 
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         left = lowpassStep (left, stateLeft);
         right = lowpassStep (right, stateRight);

@@ -48,10 +48,10 @@ public:
 
     /** The state for a drive, interpolated linearly in the table in use; drives beyond the range
         read the end points. A drive that is not a number gives 0, the core at rest. */
-    inline double lookup (double u) const noexcept;
+    [[gnu::always_inline]] inline double lookup (double u) const noexcept;
 
-    void processSample (double& x) noexcept { x = step (x, x, stateLeft); }
-    void processSampleStereo (double& left, double& right) noexcept
+    [[gnu::always_inline]] void processSample (double& x) noexcept { x = step (x, x, stateLeft); }
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept
     {
         left = step (left, left, stateLeft);
         right = step (right, right, stateRight);
@@ -73,7 +73,7 @@ private:
 
     void setWeights (double rate) noexcept;
 
-    double step (double a, double b, double& s) const noexcept
+    [[gnu::always_inline]] double step (double a, double b, double& s) const noexcept
     {
         const double u = inputWeightA * a + stateWeight * s + inputWeightB * b;
         const double next = lookup (u);

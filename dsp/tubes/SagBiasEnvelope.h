@@ -74,7 +74,7 @@ public:
 
     /** Peak follower and smoothing of one channel; returns the smoothed envelope (before the
         10 Hz low-pass). */
-    double follow (float drive, double& peak, double& envelope) const noexcept
+    [[gnu::always_inline]] double follow (float drive, double& peak, double& envelope) const noexcept
     {
         peak = std::max ((double) drive, peak - (double) release * peak);
         envelope = envelope + (peak - envelope) * (double) attack;
@@ -82,7 +82,7 @@ public:
     }
 
     /** The first channel's shift for one sample. */
-    double shiftLeft (float drive) noexcept
+    [[gnu::always_inline]] double shiftLeft (float drive) noexcept
     {
         double s = follow (drive, peakLeft, envelopeLeft);
         smoother.processSample (s);
@@ -90,7 +90,7 @@ public:
     }
 
     /** Both channels' shifts for one sample pair, the low-pass in stereo. */
-    void shiftStereo (float driveLeft, float driveRight, double& shiftLeftOut, double& shiftRightOut) noexcept
+    [[gnu::always_inline]] void shiftStereo (float driveLeft, float driveRight, double& shiftLeftOut, double& shiftRightOut) noexcept
     {
         shiftLeftOut = follow (driveLeft, peakLeft, envelopeLeft);
         shiftRightOut = follow (driveRight, peakRight, envelopeRight);

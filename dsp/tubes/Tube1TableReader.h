@@ -33,11 +33,11 @@ public:
     void update() override;
 
     /** x = T(x). */
-    inline void lookup (double& x) const noexcept;
+    [[gnu::always_inline]] inline void lookup (double& x) const noexcept;
 
     /** a = T(a), b = T(b), the two in the lanes of one SSE register; each reads what `lookup`
         reads. */
-    inline void lookupPair (double& a, double& b) const noexcept;
+    [[gnu::always_inline]] inline void lookupPair (double& a, double& b) const noexcept;
 
     void processSample (double& x) noexcept override { lookup (x); }
     void processSampleStereo (double& left, double& right) noexcept override

@@ -23,6 +23,9 @@ void Tube2TableReaderPCA::setGrid (float newXMin, float newXMax, int newNx, floa
     xScaleD = (double) xScale;
     yOffsetD = (double) yOffset;
     yScaleD = (double) yScale;
+    // The grid size of a materialised table would no longer match; tables come next.
+    familyTable.reset();
+    familyValues = nullptr;
 }
 
 void Tube2TableReaderPCA::setTables (const float* newComponentsA, const float* newWeightsA, const float* newMeansA,
@@ -35,6 +38,8 @@ void Tube2TableReaderPCA::setTables (const float* newComponentsA, const float* n
     weightsB = newWeightsB;
     meansB = newMeansB;
     loadFamilyWeights();
+    if (effectiveRate > 0.0f) // a family is selected already: take the new tables' one
+        takeFamilyTable();
 }
 
 void Tube2TableReaderPCA::update()
@@ -47,10 +52,24 @@ void Tube2TableReaderPCA::update()
     }
 }
 
-void Tube2TableReaderPCA::selectRateFamily (float rate) noexcept
+void Tube2TableReaderPCA::selectRateFamily (float rate)
 {
     rateIndex = RateFamily::familyIndex (rate);
     loadFamilyWeights();
+    takeFamilyTable();
+}
+
+void Tube2TableReaderPCA::takeFamilyTable()
+{
+    const bool tablesSet = componentsA != nullptr && weightsA != nullptr && meansA != nullptr && componentsB != nullptr
+                           && weightsB != nullptr && meansB != nullptr && planeSize > 0;
+    // The table in use is let go first, so a family change holds one table, not two.
+    familyValues = nullptr;
+    familyTable.reset();
+    if (! tablesSet)
+        return;
+    familyTable = Tube2FamilyTables::acquire ({ componentsA, weightsA, meansA, componentsB, weightsB, meansB, planeSize }, rateIndex);
+    familyValues = familyTable.get();
 }
 
 void Tube2TableReaderPCA::loadFamilyWeights() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/interfaces/ModuleBase.h"
+#include "dsp/tubes/Tube2FamilyTables.h"
 
 #include <emmintrin.h>
 
@@ -17,14 +18,20 @@ namespace dsp
     family r is T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r]. An embedded table is output A's
     three blocks followed by output B's.
 
-    The per-family table is never materialised: the four corners around each lookup are rebuilt
-    in single precision and interpolated in double, the four corners in the lanes of one SSE
-    register (the same single-precision operations per corner as one at a time). Stages hold the reader as a member object, so
-    `processSample` binds statically and inlines although two classes derive from this one.
+    Once `update` has selected a rate family, the lookups read that family's table materialised
+    in `Tube2FamilyTables` (shared by every reader of the table at that family in the process;
+    one 16-byte load per row of the cell gives A and B at both corners). Before the first `update`
+    the four corners around each lookup are rebuilt from the components in single precision, in
+    the lanes of one SSE register. Both forms compute the same corners with the same
+    single-precision operations and interpolate them in double in the same order, so they read
+    the same values bit for bit. Stages hold the reader as a member object, so `processSample`
+    binds statically and inlines although two classes derive from this one.
 
     Threads: grid and tables are set while the amplifier model is built (control thread);
-    `setFactorIndex`, `update`, `clearState` and processing run on the audio thread, serialised by
-    the owner. */
+    `update`, which may build a family table, runs where the owner applies a rate or factor
+    (control or worker thread, or an offline render thread), never during real-time processing;
+    `setFactorIndex`, `clearState` and processing run on the audio thread, serialised by the
+    owner. */
 class Tube2TableReaderPCA : public ModuleBase
 {
 public:
@@ -48,21 +55,22 @@ public:
     }
 
     /** x becomes output A and y output B of the table at (x, y). */
-    inline void lookup (double& x, double& y) const noexcept;
+    [[gnu::always_inline]] inline void lookup (double& x, double& y) const noexcept;
 
     /** Two independent lookups, (xLeft, yLeft) and (xRight, yRight), their grid positions
         computed side by side; each reads what `lookup` reads. */
-    inline void lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept;
+    [[gnu::always_inline]] inline void lookupStereo (double& xLeft, double& yLeft, double& xRight, double& yRight) const noexcept;
 
-    void processSample (double& x) noexcept override { lookup (x, stateLeft); }
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSample (double& x) noexcept override { lookup (x, stateLeft); }
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         lookupStereo (left, stateLeft, right, stateRight);
     }
 
 protected:
-    /** Selects the family of an effective rate and caches its weights and means. */
-    void selectRateFamily (float rate) noexcept;
+    /** Selects the family of an effective rate, caches its weights and means and takes its
+        materialised table (built now if no reader in the process uses it yet). */
+    void selectRateFamily (float rate);
 
     int nx = 0, ny = 0;
     int planeSize = 0;
@@ -92,6 +100,10 @@ private:
 
     void loadFamilyWeights() noexcept;
 
+    /** Takes the materialised table of the current family, or none while the tables are not
+        set. */
+    void takeFamilyTable();
+
     /** Grid positions of two values along their axes, one per lane, each lane with its own
         offset, scale and last index (as doubles): the lower index of the cell, 0 .. last - 1, in
         the two low 32-bit lanes of the result, and the fraction in it, 0 .. 1, in `fraction`.
@@ -107,8 +119,15 @@ private:
     [[gnu::always_inline]] inline double interpolate (const float* components, const FamilyWeights& w, int g0, int g1, __m128d weights0,
                                __m128d weights1) const noexcept;
 
+    /** One output pair (A, B) from the materialised rows at g0 and g1 = g0 + ny: the corners
+        weighted and summed in the order of `interpolate`, A in the low lane and B in the high. */
+    [[gnu::always_inline]] static inline __m128d interpolatePair (const float* values, int g0, int g1, __m128d weights0,
+                                                                  __m128d weights1) noexcept;
+
     double xOffsetD = 0.0, xScaleD = 0.0, yOffsetD = 0.0, yScaleD = 0.0;
     FamilyWeights familyA, familyB;
+    Tube2FamilyTables::Table familyTable; // held while this reader is at the family
+    const float* familyValues = nullptr;  // familyTable's pairs (A(g), B(g)); null: on the fly
 };
 
 inline __m128i Tube2TableReaderPCA::axisPositions (__m128d values, __m128d offset, __m128d scale, __m128d last,
@@ -143,6 +162,22 @@ inline double Tube2TableReaderPCA::interpolate (const float* components, const F
     return _mm_cvtsd_f64 (_mm_add_sd (sum, _mm_unpackhi_pd (sum, sum)));
 }
 
+inline __m128d Tube2TableReaderPCA::interpolatePair (const float* values, int g0, int g1, __m128d weights0,
+                                                     __m128d weights1) noexcept
+{
+    // row0 = (A, B at iy0, A, B at iy0 + 1) of row ix0; row1 the same of row ix0 + 1.
+    const __m128 row0 = _mm_loadu_ps (values + 2 * g0);
+    const __m128 row1 = _mm_loadu_ps (values + 2 * g1);
+    const __m128d low0 = _mm_cvtps_pd (row0), high0 = _mm_cvtps_pd (_mm_movehl_ps (row0, row0));
+    const __m128d low1 = _mm_cvtps_pd (row1), high1 = _mm_cvtps_pd (_mm_movehl_ps (row1, row1));
+    // (w00 v00 + w10 v10) + (w01 v01 + w11 v11), as `interpolate` sums its lanes.
+    const __m128d atY0 = _mm_add_pd (_mm_mul_pd (_mm_unpacklo_pd (weights0, weights0), low0),
+                                     _mm_mul_pd (_mm_unpacklo_pd (weights1, weights1), low1));
+    const __m128d atY1 = _mm_add_pd (_mm_mul_pd (_mm_unpackhi_pd (weights0, weights0), high0),
+                                     _mm_mul_pd (_mm_unpackhi_pd (weights1, weights1), high1));
+    return _mm_add_pd (atY0, atY1);
+}
+
 inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
 {
     // Both axes side by side: x in the low lane, y in the high one.
@@ -159,6 +194,13 @@ inline void Tube2TableReaderPCA::lookup (double& x, double& y) const noexcept
     const __m128d weights1 = _mm_mul_pd (along, _mm_set1_pd (fx));
     const int g0 = _mm_cvtsi128_si32 (i) * ny + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (i, 1));
     const int g1 = g0 + ny;
+    if (familyValues != nullptr)
+    {
+        const __m128d out = interpolatePair (familyValues, g0, g1, weights0, weights1);
+        x = _mm_cvtsd_f64 (out);
+        y = _mm_cvtsd_f64 (_mm_unpackhi_pd (out, out));
+        return;
+    }
     x = interpolate (componentsA, familyA, g0, g1, weights0, weights1);
     y = interpolate (componentsB, familyB, g0, g1, weights0, weights1);
 }
@@ -182,6 +224,16 @@ inline void Tube2TableReaderPCA::lookupStereo (double& xLeft, double& yLeft, dou
 
     const int gLeft = _mm_cvtsi128_si32 (ix) * ny + _mm_cvtsi128_si32 (iy);
     const int gRight = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (ix, 1)) * ny + _mm_cvtsi128_si32 (_mm_shuffle_epi32 (iy, 1));
+    if (familyValues != nullptr)
+    {
+        const __m128d outLeft = interpolatePair (familyValues, gLeft, gLeft + ny, weights0Left, weights1Left);
+        const __m128d outRight = interpolatePair (familyValues, gRight, gRight + ny, weights0Right, weights1Right);
+        xLeft = _mm_cvtsd_f64 (outLeft);
+        yLeft = _mm_cvtsd_f64 (_mm_unpackhi_pd (outLeft, outLeft));
+        xRight = _mm_cvtsd_f64 (outRight);
+        yRight = _mm_cvtsd_f64 (_mm_unpackhi_pd (outRight, outRight));
+        return;
+    }
     xLeft = interpolate (componentsA, familyA, gLeft, gLeft + ny, weights0Left, weights1Left);
     yLeft = interpolate (componentsB, familyB, gLeft, gLeft + ny, weights0Left, weights1Left);
     xRight = interpolate (componentsA, familyA, gRight, gRight + ny, weights0Right, weights1Right);

@@ -9,14 +9,14 @@ namespace dsp
 class Tube2TableReaderPCA_VinVc final : public Tube2TableReaderPCA
 {
 public:
-    void processSample (double& x) noexcept override
+    [[gnu::always_inline]] void processSample (double& x) noexcept override
     {
         const double input = x;
         lookup (x, stateLeft);
         stateLeft = input - stateLeft;
     }
 
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         const double inputLeft = left, inputRight = right;
         lookupStereo (left, stateLeft, right, stateRight);

@@ -30,13 +30,13 @@ public:
     /** Derives the effective rate on every call and sets the envelope's coefficients for it. */
     void update() override;
 
-    void processSample (double& x) noexcept override
+    [[gnu::always_inline]] void processSample (double& x) noexcept override
     {
         const double s = envelope.shiftLeft (envelope.drive (x));
         x = pushPull (x, s);
     }
 
-    void processSampleStereo (double& left, double& right) noexcept override
+    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         double shiftLeft, shiftRight;
         envelope.shiftStereo (envelope.drive (left), envelope.drive (right), shiftLeft, shiftRight);
@@ -50,7 +50,7 @@ public:
     void processSplitStereo (double& leftA, double& rightA, double& leftB, double& rightB) noexcept;
 
 private:
-    double pushPull (double x, double s) const noexcept
+    [[gnu::always_inline]] double pushPull (double x, double s) const noexcept
     {
         const double b = (double) envelope.biasTerm();
         const double offset = (double) envelope.getBiasOffset();

@@ -64,6 +64,14 @@ TEST_P (Vst3AutomationTest, OutputStaysFiniteAndContinuous)
     constexpr int block = 32, changesPerBlock = 3;
     HostedPlugin plugin (c.rate, block);
     ASSERT_NE (plugin.instance, nullptr);
+    if (c.onlyRamped)
+    {
+        // The continuity rows run in the host's offline mode: the heavy work a change starts
+        // (warm-ups, oversampling changes) then finishes before the block that needs it, so the
+        // steps measured are the ramps' own and not where a loaded machine let the worker finish.
+        plugin.instance->setNonRealtime (true);
+        plugin.prepare (c.rate, block);
+    }
 
     std::mt19937 rng (5);
     std::vector<int> automated;

@@ -197,13 +197,13 @@ public:
     dsp::Tube2TableReaderPCA tubeReader2;
     dsp::Tube2TableReaderPCA tubeReader3;
     dsp::Tube2TableReaderPCA_VinVc vinVcReader;
-    MZBLGainStage1 gainStage1;
-    MZBLGainStage2 gainStage2;
+    mzbl::GainStage1 gainStage1;
+    mzbl::GainStage2 gainStage2;
     dsp::OnePoleHighpass preampHighpass;
     ToneStack toneStack;
 };
 
-class MZBLCh1Preamp final : public MZBLPreamp<MZBLCh1Preamp, MZBLCh1ToneStackStage>
+class MZBLCh1Preamp final : public MZBLPreamp<MZBLCh1Preamp, mzbl::Ch1ToneStackStage>
 {
 public:
     /** The four-triode channel runs hot enough: full scale swings the first grid by 0.25 V. */
@@ -213,7 +213,7 @@ public:
     MZBLCh1Preamp() { finishConstruction(); }
 };
 
-class MZBLCh2Preamp final : public MZBLPreamp<MZBLCh2Preamp, MZBLCh2ToneStackStage>
+class MZBLCh2Preamp final : public MZBLPreamp<MZBLCh2Preamp, mzbl::Ch2ToneStackStage>
 {
 public:
     /** No input scaling: full scale swings the first grid by 1 V. */
@@ -232,7 +232,7 @@ public:
 };
 
 /** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
-class MZBLCh2PowerAmp final : public PowerAmpStage<MZBLCh2PowerAmp, MZBLMasterStage, PowerAmpDesign::feedback>
+class MZBLCh2PowerAmp final : public PowerAmpStage<MZBLCh2PowerAmp, mzbl::MasterStage, PowerAmpDesign::feedback>
 {
 public:
     static constexpr float outputScale = 0.0039f;

@@ -101,12 +101,12 @@ public:
     dsp::Tube2TableReaderPCA tubeReader1;
     dsp::Tube2TableReaderPCA tubeReader2;
     dsp::Tube2TableReaderPCA tubeReader3;
-    MZSQGainStage1 gainStage1;
-    MZSQGainStage2 gainStage2;
+    mzsq::GainStage1 gainStage1;
+    mzsq::GainStage2 gainStage2;
     ToneStack toneStack;
 };
 
-class MZSQCh1Preamp final : public MZSQPreamp<MZSQCh1Preamp, MZSQCh1ToneStackStage>
+class MZSQCh1Preamp final : public MZSQPreamp<MZSQCh1Preamp, mzsq::Ch1ToneStackStage>
 {
 public:
     /** Full scale at the input swings the first grid by 2 V. */
@@ -115,7 +115,7 @@ public:
     MZSQCh1Preamp() { finishConstruction(); }
 };
 
-class MZSQCh2Preamp final : public MZSQPreamp<MZSQCh2Preamp, MZSQCh2ToneStackStage>
+class MZSQCh2Preamp final : public MZSQPreamp<MZSQCh2Preamp, mzsq::Ch2ToneStackStage>
 {
 public:
     /** The hotter channel: full scale swings the first grid by 4 V. */
@@ -135,7 +135,7 @@ public:
 };
 
 /** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
-class MZSQCh2PowerAmp final : public PowerAmpStage<MZSQCh2PowerAmp, MZSQMasterStage, PowerAmpDesign::feedback>
+class MZSQCh2PowerAmp final : public PowerAmpStage<MZSQCh2PowerAmp, mzsq::MasterStage, PowerAmpDesign::feedback>
 {
 public:
     static constexpr float outputScale = 0.002f;

@@ -6,6 +6,7 @@
 #include "dsp/tubes/Tube2TableReaderPCA_VinVc.h"
 #include "dsp/tubes/TubePP1SagBias.h"
 
+#include <tuple>
 #include <type_traits>
 
 namespace amps
@@ -88,7 +89,7 @@ public:
         // Not through the concrete type: it does not exist yet, and adds no member.
         PowerAmpStage::clearMembers();
         dsp::OversamplingBase2::clearState();
-        PowerAmpStage::forEachMember ([] (auto& member) { member.initialise(); });
+        forEachMemberIn<MemberSet::all> (PowerAmpStage::members(), [] (auto& member) { member.initialise(); });
         this->resetFade();
     }
 
@@ -116,59 +117,24 @@ public:
 
     // Hooks of ChannelStage.
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (vinVcReader);
-        fn (powerTube);
-        fn (transformer);
-        fn (this->front());
-        fn (this->middle());
-        fn (finalHighpass);
-    }
-
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (this->front());
-        fn (this->middle());
-        fn (finalHighpass);
-    }
-
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (vinVcReader);
-        fn (powerTube);
-        fn (transformer);
-    }
-
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        if constexpr (hasMasterStage)
-            fn (this->masterStage);
+        return std::tie (vinVcReader, powerTube, transformer, this->front(), this->middle(), finalHighpass);
     }
 
     void clearMembers()
     {
         if constexpr (hasFeedback)
             this->feedbackLeft = this->feedbackRight = 0.0;
-        forEachMember ([] (auto& member) { member.clearState(); });
+        forEachMemberIn<MemberSet::all> (members(), [] (auto& member) { member.clearState(); });
     }
 
-    void updateMembers()
+    void setFixedCutoffs() noexcept
     {
         this->front().setCutoff (Front::frontCutoffHz);
-        this->front().update();
         if constexpr (! hasMasterStage)
             this->innerHighpass.setCutoff (Derived::innerHighpassHz);
-        this->middle().update();
-        vinVcReader.update();
-        powerTube.update();
-        transformer.update();
         finalHighpass.setCutoff (finalHighpassHz);
-        finalHighpass.update();
     }
 
     /** The master value first (where there is a master stage), then bias, then sag. */

@@ -8,6 +8,8 @@
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 #include "dsp/tubes/Tube2TableReaderPCA_VinVc.h"
 
+#include <tuple>
+
 namespace amps
 {
 /** The MZBL preamp of either channel: three triodes with the two gain stages between the first
@@ -21,54 +23,12 @@ public:
     static constexpr bool hasMasterKnob = true;
     static constexpr float preampHighpassHz = 10.0f;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (vinVcReader);
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (preampHighpass);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (preampHighpass);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (vinVcReader);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
+        return std::tie (tubeReader1, tubeReader2, tubeReader3, vinVcReader, gainStage1, gainStage2, preampHighpass, toneStack);
     }
 
-    void updateMembers()
-    {
-        gainStage1.update();
-        gainStage2.update();
-        preampHighpass.setCutoff (preampHighpassHz);
-        preampHighpass.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-        tubeReader3.update();
-        vinVcReader.update();
-    }
+    void setFixedCutoffs() noexcept { preampHighpass.setCutoff (preampHighpassHz); }
 
     void sendGain (float v)
     {

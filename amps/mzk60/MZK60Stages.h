@@ -6,6 +6,8 @@
 #include "dsp/tubes/Tube1TableReader.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 
+#include <tuple>
+
 namespace amps
 {
 /** The MZK60 preamp of either channel: input scale 4, first tube, gain stage, second tube, the
@@ -20,40 +22,7 @@ public:
     /** The guitar's level at the first grid: a full-scale input swings the grid by 4 V. */
     static constexpr double inputScale = 4.0;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (gainStage);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage);
-        fn (toneStack);
-    }
-
-    void updateMembers()
-    {
-        gainStage.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-    }
+    auto members() noexcept { return std::tie (tubeReader1, tubeReader2, gainStage, toneStack); }
 
     void sendGain (float v) { gainStage.setValue (v); }
     void sendLow (float v) { toneStack.setLow (v); }

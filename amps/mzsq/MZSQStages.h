@@ -5,6 +5,8 @@
 #include "amps/mzsq/MZSQFilterStages.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 
+#include <tuple>
+
 namespace amps
 {
 /** The MZSQ preamp of either channel: three triodes with the two gain stages between them (one
@@ -17,46 +19,9 @@ class MZSQPreamp : public PreampStage<Derived>
 public:
     static constexpr bool hasMasterKnob = true;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
-    }
-
-    void updateMembers()
-    {
-        gainStage1.update();
-        gainStage2.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-        tubeReader3.update();
+        return std::tie (tubeReader1, tubeReader2, tubeReader3, gainStage1, gainStage2, toneStack);
     }
 
     void sendGain (float v)

@@ -3,6 +3,7 @@
 #include "amps/common/PipelinedChain.h"
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
+#include "amps/common/TubeTableHandover.h"
 #include "amps/mzbl/MZBLFilterStages.h"
 #include "dsp/filters/OnePoleFilters.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
@@ -15,7 +16,7 @@ namespace amps
 /** The MZBL preamp of either channel: three triodes with the two gain stages between the first
     three, a 10 Hz coupling high-pass, a fourth triode read on (Vin, Vc), then the four-knob tone
     stack whose fourth knob is the master. The channels differ in the input scale, their tube
-    tables and their tone stack. The model hands the tube tables to the four readers. */
+    tables and their tone stack. The concrete preamp names the four readers' tube tables. */
 template <typename Derived, typename ToneStack>
 class MZBLPreamp : public PreampStage<Derived>
 {
@@ -30,21 +31,7 @@ public:
 
     void setFixedCutoffs() noexcept { preampHighpass.setCutoff (preampHighpassHz); }
 
-    void sendGain (float v)
-    {
-        gainStage1.setValue (v);
-        gainStage2.setValue (v);
-    }
-    void sendLow (float v) { toneStack.setLow (v); }
-    void sendMid (float v) { toneStack.setMid (v); }
-    void sendHigh (float v) { toneStack.setHigh (v); }
-    void sendMaster (float v) { toneStack.setMaster (v); }
-    void updateGainStages()
-    {
-        gainStage1.update();
-        gainStage2.update();
-    }
-    void updateToneStackStages() { toneStack.update(); }
+    auto gainStages() noexcept { return std::tie (gainStage1, gainStage2); }
 
     /** Step k of the chain on one frame: the input scale and `tubeReader1`, `gainStage1`,
         `tubeReader2`, `gainStage2`, `tubeReader3`, `preampHighpass`, `vinVcReader`,
@@ -161,6 +148,19 @@ public:
     mzbl::GainStage2 gainStage2;
     dsp::OnePoleHighpass preampHighpass;
     ToneStack toneStack;
+
+protected:
+    /** [control thread, while the model is built] The four triodes' tables, then the end of the
+        construction. */
+    void finishConstructionWith (const tubetables::TwoAxisLayout& table1, const tubetables::TwoAxisLayout& table2,
+                                 const tubetables::TwoAxisLayout& table3, const tubetables::TwoAxisLayout& table4)
+    {
+        handTable (tubeReader1, table1);
+        handTable (tubeReader2, table2);
+        handTable (tubeReader3, table3);
+        handTable (vinVcReader, table4);
+        this->finishConstruction();
+    }
 };
 
 class MZBLCh1Preamp final : public MZBLPreamp<MZBLCh1Preamp, mzbl::Ch1ToneStackStage>
@@ -170,7 +170,11 @@ public:
     static constexpr bool hasInputScale = true;
     static constexpr double inputScale = 0.25;
 
-    MZBLCh1Preamp() { finishConstruction(); }
+    MZBLCh1Preamp()
+    {
+        finishConstructionWith (tubetables::mzblCh1Preamp1, tubetables::mzblCh1Preamp2, tubetables::mzblCh1Preamp3,
+                                tubetables::mzblCh1Preamp4);
+    }
 };
 
 class MZBLCh2Preamp final : public MZBLPreamp<MZBLCh2Preamp, mzbl::Ch2ToneStackStage>
@@ -179,22 +183,25 @@ public:
     /** No input scaling: full scale swings the first grid by 1 V. */
     static constexpr bool hasInputScale = false;
 
-    MZBLCh2Preamp() { finishConstruction(); }
+    MZBLCh2Preamp()
+    {
+        finishConstructionWith (tubetables::mzblCh2Preamp1, tubetables::mzblCh2Preamp2, tubetables::mzblCh2Preamp3,
+                                tubetables::mzblCh2Preamp4);
+    }
 };
 
-/** Channel 1 power amp: negative feedback, with a fixed 10.6 Hz coupling high-pass between the
-    power-stage reader and the power tube. */
-class MZBLCh1PowerAmp final : public PowerAmpStage<MZBLCh1PowerAmp, dsp::OnePoleHighpass, PowerAmpDesign::feedback>
+namespace mzbl
 {
-public:
-    static constexpr float innerHighpassHz = 10.6f;
-    static constexpr float outputScale = 0.0031f;
-};
+    /** Channel 1 power amp: negative feedback, with a fixed 10.6 Hz coupling high-pass between
+        the power-stage reader and the power tube. */
+    inline constexpr PowerAmpParts ch1PowerAmpParts { 0.0031f, &tubetables::mzblCh1PowerStage,
+                                                      &tubetables::mzblCh1PowerTube, 10.6f };
+    /** Channel 2 power amp: negative feedback, with the master volume (on the MZBL's master law)
+        in front of the power tube. */
+    inline constexpr PowerAmpParts ch2PowerAmpParts { 0.0039f, &tubetables::mzblCh2PowerStage,
+                                                      &tubetables::mzblCh2PowerTube };
+} // namespace mzbl
 
-/** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
-class MZBLCh2PowerAmp final : public PowerAmpStage<MZBLCh2PowerAmp, mzbl::MasterStage, PowerAmpDesign::feedback>
-{
-public:
-    static constexpr float outputScale = 0.0039f;
-};
+using MZBLCh1PowerAmp = ModelPowerAmp<mzbl::ch1PowerAmpParts, dsp::OnePoleHighpass, PowerAmpDesign::feedback>;
+using MZBLCh2PowerAmp = ModelPowerAmp<mzbl::ch2PowerAmpParts, mzbl::MasterStage, PowerAmpDesign::feedback>;
 } // namespace amps

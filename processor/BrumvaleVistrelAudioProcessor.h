@@ -1,21 +1,11 @@
 #pragma once
 
-#include "amps/mzbl/MZBL.h"
-#include "amps/mzk60/MZK60.h"
-#include "amps/mzsq/MZSQ.h"
 #include "dsp/ThreadHandover.h"
 #include "dsp/Worker.h"
-#include "dsp/interfaces/ScratchBuffer.h"
 #include "dsp/interfaces/TextParameterModel.h"
-#include "dsp/modules/NewAmpCabinet.h"
-#include "dsp/modules/NewAmpIRLoader.h"
-#include "dsp/modules/NewAmpLimiter.h"
-#include "dsp/modules/NoiseGate.h"
-#include "dsp/modules/OutputFilter.h"
-#include "processor/AmpSwitch.h"
 #include "processor/DispatchTable.h"
-#include "processor/LinearRamp.h"
 #include "processor/PatchXmlReader.h"
+#include "processor/ProcessorChain.h"
 #include "processor/ProcessorState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -144,7 +134,7 @@ public:
 
     /** [any thread] Asks the cabinet to rebuild its responses once, for changes the editor made
         to several microphone parameters. */
-    void updateCabinet() { cabinet.update(); }
+    void updateCabinet() { chain.cabinet().update(); }
 
     /** [any thread] The parameter objects, in index order. */
     juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters.objects[(std::size_t) index]; }
@@ -156,9 +146,15 @@ public:
     void waitForPendingWork() { worker.waitForPendingWork(); }
 
     /** [any thread] As of the last block. */
-    int getCurrentAmpIndex() const noexcept { return ampSwitch.getPublishedCurrent(); }
+    int getCurrentAmpIndex() const noexcept { return chain.getCurrentAmpIndex(); }
     bool isPrepared() const noexcept { return prepared.load(); }
-    int getRampLength() const noexcept { return rampLength; }
+    int getRampLength() const noexcept { return chain.getRampLength(); }
+
+    /** [tests] The audio chain and its modules, as the parameter hand-over left them (the
+        modules' own thread rules hold). */
+    const ProcessorChain& getChain() const noexcept { return chain; }
+    /** [tests] The same, for a test that runs one module of the prepared chain by itself. */
+    ProcessorChain& getChain() noexcept { return chain; }
 
     // Editor notification flags [any thread]; the editor reads and clears them with exchange(false).
     dsp::RelaxedValue<bool> widgetsNeedRefresh { false }, presetChanged { false }, channelChanged { false },
@@ -170,18 +166,10 @@ public:
     dsp::RelaxedValue<float> inputMeterLevel { 0.0f };
     dsp::RelaxedValue<float> outputClipLed { 0.0f };
 
-    // The modules, in the order they are prepared and synchronised.
-    dsp::Worker worker; // declared first: it outlives every module that has jobs on it
-    dsp::NoiseGate noiseGate;
-    amps::MZK60 ampModelA;
-    amps::MZSQ ampModelB;
-    amps::MZBL ampModelC;
-    dsp::NewAmpCabinet cabinet;
-    dsp::NewAmpIRLoader irLoader;
-    dsp::OutputFilter outputFilter;
-    dsp::NewAmpLimiter limiter;
-
 private:
+    dsp::Worker worker; // declared first: it outlives every module that has jobs on it
+    ProcessorChain chain { worker, inputMeterLevel, outputClipLed };
+
     /** Holds the control mutex and suspends processing for the scope; marks the calling thread
         as the one running a bulk change. Nests. */
     class BulkChange
@@ -196,16 +184,6 @@ private:
         bool suspended = false;
         std::unique_lock<std::recursive_mutex> lock;
         std::thread::id previousOwner;
-    };
-
-    class AmpPreparationJob final : public dsp::Worker::Job
-    {
-    public:
-        explicit AmpPreparationJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
-        void run() override { owner.runAmpPreparation(); }
-
-    private:
-        BrumvaleVistrelAudioProcessor& owner;
     };
 
     /** A program change that reached the processor on the audio thread (the VST3 wrapper applies
@@ -252,25 +230,15 @@ private:
     void beginBlock() noexcept;
     void applyParameter (int index) noexcept;
     void updateAmpSwitch() noexcept;
-    void processChunk (float* left, float* right, int numSamples, int outs, bool stereo) noexcept;
-    void processAmplifier (float* left, float* right, int numSamples, bool stereo) noexcept;
-    void passThrough (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept;
     float currentValue (int index) const noexcept;
     int currentChoice (int index) const noexcept;
+    /** [audio thread, or control thread while processing is suspended] What the chain reads of
+        the parameters and the host's bypass. */
+    ChainSettings chainSettings() const noexcept;
 
     // [worker, or the offline audio thread]
-    void runAmpPreparation();
     void runBulkSync();
 
-    /** [audio thread] The parameters the chain itself reads, taken at block start; kept while the
-        output fades out of a setting. */
-    struct ChainSettings
-    {
-        bool effectOn = false, stereoCab = false, cabA = false, cabB = false, limiterOn = false;
-        int routing = 0;
-        float inputVolume = 0.0f, outputVolume = 0.0f;
-    };
-    void takeChainSettings() noexcept;
     /** [audio thread] The bulk-change fade around a block: false when the block is silent. */
     bool beginBulkFade() noexcept;
     void endBulkFade (juce::AudioBuffer<float>& buffer) noexcept;
@@ -279,7 +247,6 @@ private:
     // [control thread, inside a bulk change]
     void synchronise (bool allModels);
     void syncModule (dsp::FxBase& module, DispatchTarget target);
-    void setChainToRest();
     /** Ends a bulk change's parameter writes: the synchronisation, here or after the fade. */
     void finishBulkChange();
     /** No fade in progress, nothing requested: after a synchronisation in place. */
@@ -287,11 +254,8 @@ private:
     bool isBulkChangeOnThisThread() const noexcept;
     void raiseSyncFlags() noexcept;
 
-    amps::AmpModelShell& ampModel (int index) noexcept { return *ampModels[(std::size_t) index]; }
-
     ProcessorParameters parameters;
     ProcessorState state;
-    std::array<amps::AmpModelShell*, AmpSwitch::numModels> ampModels;
     std::array<juce::String, numTextParameters> textParameterValues;
     std::unique_ptr<juce::XmlElement> lastStateXml;
     std::unique_ptr<BulkChange> presetBulk;
@@ -312,23 +276,13 @@ private:
     dsp::RelaxedValue<bool> offline { false };
     dsp::RelaxedValue<double> tailSeconds { 0.0 };
 
-    AmpSwitch ampSwitch;
-    AmpPreparationJob ampPreparationJob { *this };
     std::atomic<std::thread::id> audioThread {}; // the thread of the last real-time block
     std::atomic<int> deferredProgram { -1 };
     ProgramChangeJob programChangeJob { *this };
     BulkSyncJob bulkSyncJob { *this };
 
-    // Audio-chain state: written by the audio thread, and by the control thread only while
+    // The bulk-change fade: written by the audio thread, and by the control thread only while
     // processing is suspended.
-    int blockSize = 512;
-    int rampLength = 2048;
-    float meterDecay = 0.0f;
-    float meterLevel = 0.0f;
-    float clipHoldTime = 1.0f;
-    float blockDuration = 0.0f;
-    bool effectOn = false;
-    ChainSettings heard;
     enum class BulkPhase
     {
         Playing,
@@ -348,7 +302,5 @@ private:
     dsp::RelaxedValue<bool> hostBypassed { false };
     int wantedAmpIndex = 0;
     std::uint32_t ampChangesWhilePreparing = 0; // model-local indices changed since a request
-    LinearRamp bypassMix, inputGain, outputGain;
-    dsp::ScratchBuffer dryBufferLeft, dryBufferRight, ampScratchLeft, ampScratchRight;
 };
 } // namespace processor

@@ -30,8 +30,7 @@ void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
 {
     juce::AudioProcessor::setNonRealtime (isNonRealtime);
     offline = isNonRealtime;
-    for (auto* model : ampModels)
-        model->setNonRealtime (isNonRealtime);
+    chain.setNonRealtime (isNonRealtime);
 }
 
 //==================================================================================================
@@ -67,17 +66,19 @@ void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
     switch (row.target)
     {
         case DispatchTarget::Processor: break; // read by the chain itself
-        case DispatchTarget::NoiseGate: hand (noiseGate); break;
+        case DispatchTarget::NoiseGate: hand (chain.module (ChainModule::NoiseGate)); break;
         case DispatchTarget::AmpModels:
-            for (auto* model : ampModels)
-                model->setParameter (row.localIndex, value);
+            for (int m = 0; m < AmpSwitch::numModels; ++m)
+                chain.ampModel (m).setParameter (row.localIndex, value);
             // Only the model heard last (the one fading in, during a switch) acts at once; the
             // others take the value over when they are prepared.
-            ampModel (ampSwitch.getTarget()).parameterChanged (row.localIndex);
+            chain.ampModel (chain.getAmpSwitch().getTarget()).parameterChanged (row.localIndex);
             ampChangesWhilePreparing |= ampLocalBit (row.localIndex);
             break;
         case DispatchTarget::AmpSwitch: wantedAmpIndex = currentChoice (index); break;
         case DispatchTarget::Cabinet:
+        {
+            auto& cabinet = chain.module (ChainModule::Cabinet);
             hand (cabinet);
             if (index == param::cabOnA || index == param::cabOnB)
             {
@@ -86,22 +87,24 @@ void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
                 cabinet.parameterChanged (0);
             }
             break;
-        case DispatchTarget::IrLoader: hand (irLoader); break;
-        case DispatchTarget::OutputFilter: hand (outputFilter); break;
-        case DispatchTarget::Limiter: hand (limiter); break;
+        }
+        case DispatchTarget::IrLoader: hand (chain.module (ChainModule::IrLoader)); break;
+        case DispatchTarget::OutputFilter: hand (chain.module (ChainModule::OutputFilter)); break;
+        case DispatchTarget::Limiter: hand (chain.module (ChainModule::Limiter)); break;
     }
 }
 
 void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
 {
+    auto& ampSwitch = chain.getAmpSwitch();
     auto action = ampSwitch.beginBlock (wantedAmpIndex);
     if (action == AmpSwitch::Action::RequestPreparation)
     {
         ampChangesWhilePreparing = 0;
-        dsp::Worker::request (ampPreparationJob);
+        chain.requestAmpPreparation();
         if (! offline.load())
             return;
-        dsp::Worker::runIfRequested (ampPreparationJob);
+        chain.runAmpPreparationIfRequested();
         action = ampSwitch.beginBlock (wantedAmpIndex);
     }
 
@@ -109,7 +112,7 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
     {
         // Values that reached the models while the new one was prepared may have been taken
         // over before they were stored; hand them to it again.
-        auto& model = ampModel (ampSwitch.getTarget());
+        auto& model = chain.ampModel (ampSwitch.getTarget());
         const auto& steps = syncSequence (DispatchTarget::AmpModels);
         for (const auto& step : steps)
             if ((ampChangesWhilePreparing & ampLocalBit (step.localIndex)) != 0)
@@ -119,21 +122,6 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
             }
         ampChangesWhilePreparing = 0;
     }
-}
-
-//==================================================================================================
-// [worker, or the offline audio thread]
-
-void BrumvaleVistrelAudioProcessor::runAmpPreparation()
-{
-    const int index = ampSwitch.claimPreparation();
-    if (index < 0)
-        return;
-    // The audio thread does not touch this model until it reads that it is ready.
-    auto& model = ampModel (index);
-    model.reset();
-    model.activate(); // takes the ten stored values over and warms the channel up
-    ampSwitch.finishPreparation (index);
 }
 
 //==================================================================================================
@@ -163,16 +151,18 @@ void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTar
     }
 }
 
-void BrumvaleVistrelAudioProcessor::setChainToRest()
+ChainSettings BrumvaleVistrelAudioProcessor::chainSettings() const noexcept
 {
-    effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
-    bypassMix.setToRest (effectOn ? 1.0f : 0.0f);
-    inputGain.setToRest (2.0f * currentValue (param::inputVolume));
-    outputGain.setToRest (2.0f * currentValue (param::outputVolume));
-    meterLevel = 0.0f;
-    inputMeterLevel = 0.0f;
-    clipHoldTime = 1.0f;
-    outputClipLed = 0.0f;
+    ChainSettings settings;
+    settings.effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
+    settings.routing = currentChoice (param::inputChannel);
+    settings.inputVolume = currentValue (param::inputVolume);
+    settings.outputVolume = currentValue (param::outputVolume);
+    settings.stereoCab = isOn (currentValue (param::stereoCabIrOn));
+    settings.cabA = isOn (currentValue (param::cabOnA));
+    settings.cabB = isOn (currentValue (param::cabOnB));
+    settings.limiterOn = isOn (currentValue (param::limiterOn));
+    return settings;
 }
 
 void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
@@ -182,49 +172,48 @@ void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
 
     // A model being prepared on the worker is finished before any model is touched; what was
     // recorded so far is pushed below, later changes stay marked for the next block.
-    dsp::Worker::runIfRequested (ampPreparationJob);
+    chain.runAmpPreparationIfRequested();
     dirtyParameters.store (0, std::memory_order_release);
 
     if (! allModels)
         raiseSyncFlags();
-    setChainToRest();
+    chain.setToRest (chainSettings());
 
-    noiseGate.reset();
-    syncModule (noiseGate, DispatchTarget::NoiseGate);
-    noiseGate.activate();
+    auto sync = [this] (ChainModule which, DispatchTarget target) {
+        auto& module = chain.module (which);
+        module.reset();
+        syncModule (module, target);
+        module.activate();
+    };
+    sync (ChainModule::NoiseGate, DispatchTarget::NoiseGate);
 
     // Every model stores the values; the models that are not heard are prepared when chosen.
     const int selected = currentChoice (param::ampType);
     for (int m = 0; m < AmpSwitch::numModels; ++m)
     {
+        auto& model = chain.ampModel (m);
         if (! allModels && m != selected)
         {
-            syncModule (ampModel (m), DispatchTarget::AmpModels);
+            syncModule (model, DispatchTarget::AmpModels);
             continue;
         }
-        ampModel (m).reset();
-        syncModule (ampModel (m), DispatchTarget::AmpModels);
-        ampModel (m).activate();
+        model.reset();
+        syncModule (model, DispatchTarget::AmpModels);
+        model.activate();
     }
     wantedAmpIndex = selected;
-    ampSwitch.setToRest (selected);
+    chain.getAmpSwitch().setToRest (selected);
     ampChangesWhilePreparing = 0;
 
-    cabinet.reset();
-    syncModule (cabinet, DispatchTarget::Cabinet);
-    cabinet.activate();
+    sync (ChainModule::Cabinet, DispatchTarget::Cabinet);
 
+    auto& irLoader = chain.irLoader();
     irLoader.reset();
     syncModule (irLoader, DispatchTarget::IrLoader);
     irLoader.setTextParameter (0, textParameterValues[0]);
     irLoader.activate();
 
-    outputFilter.reset();
-    syncModule (outputFilter, DispatchTarget::OutputFilter);
-    outputFilter.activate();
-
-    limiter.reset();
-    syncModule (limiter, DispatchTarget::Limiter);
-    limiter.activate();
+    sync (ChainModule::OutputFilter, DispatchTarget::OutputFilter);
+    sync (ChainModule::Limiter, DispatchTarget::Limiter);
 }
 } // namespace processor

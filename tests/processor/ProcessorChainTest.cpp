@@ -202,7 +202,7 @@ TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)
     std::vector<float> joined (before.end() - 256, before.end());
     joined.insert (joined.end(), after.begin(), after.begin() + 4096);
     EXPECT_LE (maxStep (joined, 0, (int) joined.size()), 1.2f * std::max (steadyCabinet, steadyDry));
-    EXPECT_EQ (h.processor->cabinet.crossfade().getState(), dsp::BypassFadeState::Bypassed);
+    EXPECT_EQ (h.processor->getChain().cabinet().crossfade().getState(), dsp::BypassFadeState::Bypassed);
 }
 
 // The host's own bypass acts as the effect switch: after the bypass fade a mono input reaches

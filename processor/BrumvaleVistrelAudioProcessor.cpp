@@ -57,7 +57,7 @@ void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int sample
     preparedRate = sampleRate;
     bulkFadeLength = juce::jmax (1, (int) std::lround (bulkFadeSeconds * sampleRate));
     settleBulkFade();
-    chain.takeSettings (chainSettings());
+    chain.takeSettings (handOver.chainSettings (hostBypassed.load()));
 
     // The limiter delays its input by N - 1 samples whether it is on or off (so that switching
     // it never shifts the signal in time); nothing else in the chain has latency.
@@ -99,6 +99,13 @@ BrumvaleVistrelAudioProcessor::BulkChange::~BulkChange()
     owner.bulkThread.store (previousOwner);
 }
 
+void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
+{
+    juce::AudioProcessor::setNonRealtime (isNonRealtime);
+    offline = isNonRealtime;
+    chain.setNonRealtime (isNonRealtime);
+}
+
 bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
 {
     const auto last = lastBlockNanos.load (std::memory_order_relaxed);
@@ -112,6 +119,26 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
+
+void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
+{
+    if (! allModels && ! prepared.load())
+        return;
+    if (! allModels)
+        raiseSyncFlags();
+    handOver.synchronise (allModels, hostBypassed.load(), textParameterValues[0]);
+}
+
+void BrumvaleVistrelAudioProcessor::raiseSyncFlags() noexcept
+{
+    cabinetAChanged = true;
+    cabinetBChanged = true;
+    stereoChanged = true;
+    micAChanged = true;
+    micBChanged = true;
+    irChanged = true;
+    widgetsNeedRefresh = true;
+}
 
 void BrumvaleVistrelAudioProcessor::finishBulkChange()
 {
@@ -202,8 +229,11 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     // changes wait for the synchronisation that follows.
     if (bulkPhase != BulkPhase::FadingOut)
     {
-        beginBlock();
-        chain.takeSettings (chainSettings());
+        handOver.beginBlock (offline.load());
+        // Offline, the heavy work these changes asked for is finished before the block is processed.
+        if (offline.load())
+            worker.runPendingNow();
+        chain.takeSettings (handOver.chainSettings (hostBypassed.load()));
     }
 
     if (chain.isPassingThrough())
@@ -305,7 +335,7 @@ void BrumvaleVistrelAudioProcessor::parameterValueChanged (int parameterIndex, f
     const auto& entry = state.getParameterEntries()[(std::size_t) parameterIndex];
     state.storeParameterValue (parameterIndex, snappedValue (entry, parameter (parameterIndex)));
     markModifiedUnlessLocked (entry.paramID);
-    dirtyParameters.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_release);
+    handOver.markChanged (parameterIndex);
 
     if (! prepared.load() || isBulkChangeOnThisThread())
         return; // the synchronisation that ends a bulk change raises every flag

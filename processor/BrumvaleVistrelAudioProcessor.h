@@ -4,6 +4,7 @@
 #include "dsp/Worker.h"
 #include "dsp/interfaces/TextParameterModel.h"
 #include "processor/DispatchTable.h"
+#include "processor/ParameterHandOver.h"
 #include "processor/PatchXmlReader.h"
 #include "processor/ProcessorChain.h"
 #include "processor/ProcessorState.h"
@@ -23,6 +24,12 @@ namespace processor
     slots with A/B settings, and the fixed chain gate -> input gain -> amplifier model -> cabinet
     -> impulse-response loader -> output filter -> bypass mix and output gain -> limiter.
 
+    Three parts. The processor (this class) is the face to the host and the editor: the JUCE
+    overrides, the parameter listener, bulk changes with their fade, programs, presets and state.
+    `ProcessorChain` is the audio: the modules, their buffers and ramps, the amplifier switch.
+    `ParameterHandOver` carries parameter values to the chain's modules: the dirty mask, the
+    block-start application, the amplifier-switch step, the full synchronisation.
+
     Threads.
     - [audio] `processBlock`, and under VST3 the host's parameter changes just before it.
     - [control] the message thread and host threads: programs, A/B, presets, state, prepare.
@@ -30,7 +37,7 @@ namespace processor
       and oversampling changes, and the preparation (`reset`, `activate`) of a newly chosen model.
 
     The parameter listener only records: the snapped value into the current setting, one bit in
-    `dirtyParameters`, the editor flags. The audio thread drains the bits at the start of a block
+    the hand-over's dirty mask, the editor flags. The audio thread drains the bits at the start of a block
     and hands the values to the modules (`setParameter`, then the light `parameterChanged`); what
     is heavy the modules send to the worker. Bulk changes (program change, A/B, preset load, state
     restore, prepare) hold `controlMutex` and end with a full synchronisation. While real-time audio
@@ -227,14 +234,6 @@ private:
     // [audio thread]
     /** The block, with the effect off while the host bypasses it. */
     void render (juce::AudioBuffer<float>& buffer) noexcept;
-    void beginBlock() noexcept;
-    void applyParameter (int index) noexcept;
-    void updateAmpSwitch() noexcept;
-    float currentValue (int index) const noexcept;
-    int currentChoice (int index) const noexcept;
-    /** [audio thread, or control thread while processing is suspended] What the chain reads of
-        the parameters and the host's bypass. */
-    ChainSettings chainSettings() const noexcept;
 
     // [worker, or the offline audio thread]
     void runBulkSync();
@@ -245,8 +244,8 @@ private:
     bool isAudioRunning() const noexcept;
 
     // [control thread, inside a bulk change]
+    /** The full synchronisation, with the editor flags raised (not at prepare). */
     void synchronise (bool allModels);
-    void syncModule (dsp::FxBase& module, DispatchTarget target);
     /** Ends a bulk change's parameter writes: the synchronisation, here or after the fade. */
     void finishBulkChange();
     /** No fade in progress, nothing requested: after a synchronisation in place. */
@@ -256,6 +255,7 @@ private:
 
     ProcessorParameters parameters;
     ProcessorState state;
+    ParameterHandOver handOver { chain, state, parameters };
     std::array<juce::String, numTextParameters> textParameterValues;
     std::unique_ptr<juce::XmlElement> lastStateXml;
     std::unique_ptr<BulkChange> presetBulk;
@@ -270,8 +270,6 @@ private:
     std::atomic<std::int64_t> lastBlockNanos { 0 }; // steady clock at the last real-time block
     std::atomic<std::int64_t> lastBlockLengthNanos { 0 };
     std::atomic<std::thread::id> bulkThread {};
-    std::atomic<std::uint64_t> dirtyParameters { 0 };
-    static_assert (numParameters <= 64, "the dirty mask holds one bit per host parameter");
     dsp::RelaxedValue<bool> prepared { false };
     dsp::RelaxedValue<bool> offline { false };
     dsp::RelaxedValue<double> tailSeconds { 0.0 };
@@ -300,7 +298,5 @@ private:
         by a synchronisation (while processing is suspended) so that it leaves the fade at rest on
         the side the host chose. */
     dsp::RelaxedValue<bool> hostBypassed { false };
-    int wantedAmpIndex = 0;
-    std::uint32_t ampChangesWhilePreparing = 0; // model-local indices changed since a request
 };
 } // namespace processor

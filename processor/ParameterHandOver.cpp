@@ -1,7 +1,4 @@
-// The parameter-to-module hand-over of the processor: the block-start application of recorded
-// changes, the amplifier-model switch, and the full synchronisations that end bulk changes.
-
-#include "processor/BrumvaleVistrelAudioProcessor.h"
+#include "processor/ParameterHandOver.h"
 
 #include <cmath>
 
@@ -14,29 +11,41 @@ namespace
     bool isOn (float value) noexcept { return value >= 0.5f; }
 } // namespace
 
-float BrumvaleVistrelAudioProcessor::currentValue (int index) const noexcept
+ParameterHandOver::ParameterHandOver (ProcessorChain& c, const ProcessorState& s, const ProcessorParameters& p)
+    : chain (c), state (s), parameters (p)
 {
-    return snappedValue (state.getParameterEntries()[(std::size_t) index], parameter (index));
 }
 
-int BrumvaleVistrelAudioProcessor::currentChoice (int index) const noexcept
+float ParameterHandOver::currentValue (int index) const noexcept
+{
+    return snappedValue (state.getParameterEntries()[(std::size_t) index], *parameters.objects[(std::size_t) index]);
+}
+
+int ParameterHandOver::currentChoice (int index) const noexcept
 {
     const auto& entry = state.getParameterEntries()[(std::size_t) index];
     // Round to nearest, halves to even, as the amplifier models read their choices.
-    return (int) std::nearbyint (parameter (index).getValue() * (float) entry.maxIndex);
+    return (int) std::nearbyint (parameters.objects[(std::size_t) index]->getValue() * (float) entry.maxIndex);
 }
 
-void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
+ChainSettings ParameterHandOver::chainSettings (bool hostBypassed) const noexcept
 {
-    juce::AudioProcessor::setNonRealtime (isNonRealtime);
-    offline = isNonRealtime;
-    chain.setNonRealtime (isNonRealtime);
+    ChainSettings settings;
+    settings.effectOn = ! hostBypassed && isOn (currentValue (param::onBypass));
+    settings.routing = currentChoice (param::inputChannel);
+    settings.inputVolume = currentValue (param::inputVolume);
+    settings.outputVolume = currentValue (param::outputVolume);
+    settings.stereoCab = isOn (currentValue (param::stereoCabIrOn));
+    settings.cabA = isOn (currentValue (param::cabOnA));
+    settings.cabB = isOn (currentValue (param::cabOnB));
+    settings.limiterOn = isOn (currentValue (param::limiterOn));
+    return settings;
 }
 
 //==================================================================================================
 // [audio thread]
 
-void BrumvaleVistrelAudioProcessor::beginBlock() noexcept
+void ParameterHandOver::beginBlock (bool offline) noexcept
 {
     auto dirty = dirtyParameters.exchange (0, std::memory_order_acquire);
     while (dirty != 0)
@@ -46,14 +55,10 @@ void BrumvaleVistrelAudioProcessor::beginBlock() noexcept
         applyParameter (index);
     }
 
-    updateAmpSwitch();
-
-    // Offline, the heavy work these changes asked for is finished before the block is processed.
-    if (offline.load())
-        worker.runPendingNow();
+    updateAmpSwitch (offline);
 }
 
-void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
+void ParameterHandOver::applyParameter (int index) noexcept
 {
     const auto& row = dispatchTable()[(std::size_t) index];
     const float value = moduleValue (row, currentValue (index));
@@ -94,7 +99,7 @@ void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
     }
 }
 
-void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
+void ParameterHandOver::updateAmpSwitch (bool offline) noexcept
 {
     auto& ampSwitch = chain.getAmpSwitch();
     auto action = ampSwitch.beginBlock (wantedAmpIndex);
@@ -102,7 +107,7 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
     {
         ampChangesWhilePreparing = 0;
         chain.requestAmpPreparation();
-        if (! offline.load())
+        if (! offline)
             return;
         chain.runAmpPreparationIfRequested();
         action = ampSwitch.beginBlock (wantedAmpIndex);
@@ -125,20 +130,9 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
 }
 
 //==================================================================================================
-// [control thread, inside a bulk change or prepareToPlay]
+// [control thread, inside a bulk change or prepare; the worker inside a bulk change's silence]
 
-void BrumvaleVistrelAudioProcessor::raiseSyncFlags() noexcept
-{
-    cabinetAChanged = true;
-    cabinetBChanged = true;
-    stereoChanged = true;
-    micAChanged = true;
-    micBChanged = true;
-    irChanged = true;
-    widgetsNeedRefresh = true;
-}
-
-void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTarget target)
+void ParameterHandOver::syncModule (dsp::FxBase& module, DispatchTarget target)
 {
     for (const auto& step : syncSequence (target))
     {
@@ -151,33 +145,14 @@ void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTar
     }
 }
 
-ChainSettings BrumvaleVistrelAudioProcessor::chainSettings() const noexcept
+void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const juce::String& irPath)
 {
-    ChainSettings settings;
-    settings.effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
-    settings.routing = currentChoice (param::inputChannel);
-    settings.inputVolume = currentValue (param::inputVolume);
-    settings.outputVolume = currentValue (param::outputVolume);
-    settings.stereoCab = isOn (currentValue (param::stereoCabIrOn));
-    settings.cabA = isOn (currentValue (param::cabOnA));
-    settings.cabB = isOn (currentValue (param::cabOnB));
-    settings.limiterOn = isOn (currentValue (param::limiterOn));
-    return settings;
-}
-
-void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
-{
-    if (! allModels && ! prepared.load())
-        return;
-
     // A model being prepared on the worker is finished before any model is touched; what was
     // recorded so far is pushed below, later changes stay marked for the next block.
     chain.runAmpPreparationIfRequested();
     dirtyParameters.store (0, std::memory_order_release);
 
-    if (! allModels)
-        raiseSyncFlags();
-    chain.setToRest (chainSettings());
+    chain.setToRest (chainSettings (hostBypassed));
 
     auto sync = [this] (ChainModule which, DispatchTarget target) {
         auto& module = chain.module (which);
@@ -210,7 +185,7 @@ void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
     auto& irLoader = chain.irLoader();
     irLoader.reset();
     syncModule (irLoader, DispatchTarget::IrLoader);
-    irLoader.setTextParameter (0, textParameterValues[0]);
+    irLoader.setTextParameter (0, irPath);
     irLoader.activate();
 
     sync (ChainModule::OutputFilter, DispatchTarget::OutputFilter);

@@ -24,11 +24,12 @@ namespace
 
     void copy (const float* source, float* destination, int n) noexcept { std::copy_n (source, n, destination); }
 
-    /** The input routing of a block, in place on the first channel (`right` is the second channel
-        when there is a right input, else null); returns whether the block runs stereo. Without a
-        right input "Right" reads silence into the chain, while the pass-through leaves the left
-        input as it is (`silenceWithoutRight` false). */
-    bool routeInput (InputRouting routing, float* left, float* right, int n, bool silenceWithoutRight) noexcept
+    /** The dry signal of a block, routed in place on the first channel (`right` is the second
+        channel when there is a right input, else null); returns whether the block runs stereo.
+        Without a right input every routing but "Sum" and "Right" leaves the input as it is; the
+        chain then hears silence for "Right" (see `ProcessorChain::process`), while the dry signal
+        stays the input. */
+    bool routeInput (InputRouting routing, float* left, float* right, int n) noexcept
     {
         switch (routing)
         {
@@ -36,8 +37,6 @@ namespace
             case InputRouting::Right:
                 if (right != nullptr)
                     copy (right, left, n);
-                else if (silenceWithoutRight)
-                    std::fill_n (left, n, 0.0f);
                 return false;
             case InputRouting::Sum:
                 if (right != nullptr)
@@ -158,7 +157,11 @@ void ProcessorChain::process (juce::AudioBuffer<float>& buffer, int ins, int out
     float* left = buffer.getWritePointer (0);
     float* right = (ins > 1 || outs > 1) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    const bool stereo = routeInput ((InputRouting) heard.routing, left, ins > 1 ? right : nullptr, n, true);
+    const auto routing = (InputRouting) heard.routing;
+    const bool stereo = routeInput (routing, left, ins > 1 ? right : nullptr, n);
+    // With a single input "Right" feeds silence into the chain. The dry signal stays the input,
+    // as the pass-through plays it, so that the bypass fades meet the pass-through without a step.
+    const bool silentInput = routing == InputRouting::Right && ins <= 1;
 
     // Ramp targets, read once per block.
     inputGain.setTarget (2.0f * heard.inputVolume);
@@ -170,7 +173,7 @@ void ProcessorChain::process (juce::AudioBuffer<float>& buffer, int ins, int out
     for (int offset = 0; offset < n; offset += blockSize)
     {
         const int count = juce::jmin (blockSize, n - offset);
-        processChunk (left + offset, right != nullptr ? right + offset : nullptr, count, outs, stereo);
+        processChunk (left + offset, right != nullptr ? right + offset : nullptr, count, outs, stereo, silentInput);
     }
     publishedMeterLevel = meterLevel;
 
@@ -186,12 +189,14 @@ void ProcessorChain::process (juce::AudioBuffer<float>& buffer, int ins, int out
         publishedClipLed = 0.0f;
 }
 
-void ProcessorChain::processChunk (float* left, float* right, int n, int outs, bool stereo) noexcept
+void ProcessorChain::processChunk (float* left, float* right, int n, int outs, bool stereo, bool silentInput) noexcept
 {
     float* dryLeft = dryBufferLeft.data();
     float* dryRight = dryBufferRight.data();
     copy (left, dryLeft, n);
     copy (stereo ? right : left, dryRight, n);
+    if (silentInput)
+        std::fill_n (left, n, 0.0f);
 
     if (stereo)
         noiseGate.processBlockStereo (left, right, n);
@@ -339,7 +344,7 @@ void ProcessorChain::passThrough (juce::AudioBuffer<float>& buffer, int ins, int
     // copy, so the end of the fade is seamless.
     float* left = buffer.getWritePointer (0);
     float* right = ins > 1 ? buffer.getWritePointer (1) : nullptr;
-    const bool stereo = routeInput ((InputRouting) heard.routing, left, right, n, false);
+    const bool stereo = routeInput ((InputRouting) heard.routing, left, right, n);
 
     // The limiter keeps running: its look-ahead delay is the latency the host compensates, so
     // the pass-through is the input delayed by the same N - 1 samples (bit for bit while the

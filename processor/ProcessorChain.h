@@ -138,7 +138,8 @@ private:
     void runAmpPreparation();
 
     // [audio thread]
-    void processChunk (float* left, float* right, int numSamples, int outs, bool stereo) noexcept;
+    /** silentInput: the chain hears silence, the dry signal is the input. */
+    void processChunk (float* left, float* right, int numSamples, int outs, bool stereo, bool silentInput) noexcept;
     void processAmplifier (float* left, float* right, int numSamples, bool stereo) noexcept;
 
     dsp::Worker& worker;

@@ -170,6 +170,39 @@ TEST (ProcessorChainTest, NoJumpWhereTheBypassFadeEnds)
             ASSERT_LE (std::fabs (out[(std::size_t) c][(std::size_t) i] - out[(std::size_t) c][(std::size_t) (i - 1)]), maxStep)
                 << "channel " << c << " sample " << i;
 }
+
+// "Input R" with a single input feeds silence into the chain, and the bypassed plug-in passes
+// the input through: the bypass fade runs between the two in both directions, without a step
+// where the pass-through begins or ends.
+TEST (ProcessorChainTest, NoJumpAtTheBypassFadesOfAMonoInputReadAsRight)
+{
+    ProcessorHarness h (1, 2, 44100.0, 64);
+    h.makeNeutral();
+    h.choose (param::inputChannel, 1);
+    const int rampLength = h.processor->getRampLength();
+    const int n = 4 * rampLength;
+    const auto x = test_support::makeConstant (n, 0.25f);
+    std::vector<std::vector<float>> out { {}, {} };
+    auto play = [&] {
+        const auto y = h.run ({ x }, 64);
+        for (int c = 0; c < 2; ++c)
+            out[(std::size_t) c].insert (out[(std::size_t) c].end(), y[(std::size_t) c].begin(), y[(std::size_t) c].end());
+    };
+    play();
+    EXPECT_EQ (out[0].back(), 0.0f) << "with the effect on, the chain hears silence";
+    h.setOn (param::onBypass, false);
+    play();
+    EXPECT_EQ (out[0].back(), 0.25f) << "bypassed, the input passes through";
+    h.setOn (param::onBypass, true);
+    play();
+    EXPECT_EQ (out[0].back(), 0.0f);
+
+    // The fades are linear over the ramp length: 0.25 / rampLength a sample.
+    const float maxStep = 1.5f * 0.25f / (float) rampLength;
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t i = 1; i < out[(std::size_t) c].size(); ++i)
+            ASSERT_LE (std::fabs (out[(std::size_t) c][i] - out[(std::size_t) c][i - 1]), maxStep) << "channel " << c << " sample " << i;
+}
 } // namespace processor_test
 
 namespace processor_test

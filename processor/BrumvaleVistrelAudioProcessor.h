@@ -37,17 +37,18 @@ namespace processor
       and oversampling changes, and the preparation (`reset`, `activate`) of a newly chosen model.
 
     The parameter listener only records: the snapped value into the current setting, one bit in
-    the hand-over's dirty mask, the editor flags. The audio thread drains the bits at the start of a block
-    and hands the values to the modules (`setParameter`, then the light `parameterChanged`); what
-    is heavy the modules send to the worker. Bulk changes (program change, A/B, preset load, state
-    restore, prepare) hold `controlMutex` and end with a full synchronisation. While real-time audio
-    runs, a bulk change sets the parameters and returns: the audio thread keeps the setting it was
-    playing, fades the output out over `bulkFadeSeconds`, then asks the worker for the
-    synchronisation (under `controlMutex`) and fades the new setting in once it is done. Offline, or
-    when no audio runs, the change suspends processing with a counter and synchronises on the
-    caller. The worker's model preparation is waited for before a synchronisation touches a model.
-    Offline (`isNonRealtime`) every requested job runs on the audio thread at the start of the
-    block that asked for it, so renders do not depend on timing. */
+    the hand-over's dirty mask, the editor flags. The audio thread drains the bits at the start of
+    a block and the hand-over gives the values to the modules (`setParameter`, then the light
+    `parameterChanged`); what is heavy the modules send to the worker. Bulk changes (program
+    change, A/B, preset load, state restore, prepare) hold `controlMutex` and end with a full
+    synchronisation. While real-time audio runs, a bulk change sets the parameters and returns:
+    the audio thread keeps the setting it was playing, fades the output out over
+    `bulkFadeSeconds`, then asks the worker for the synchronisation (under `controlMutex`) and
+    fades the new setting in once it is done. Offline, or when no audio runs, the change suspends
+    processing with a counter and synchronises on the caller. The worker's model preparation is
+    waited for before a synchronisation touches a model. Offline (`isNonRealtime`) every requested
+    job runs on the audio thread at the start of the block that asked for it, so renders do not
+    depend on timing. */
 class BrumvaleVistrelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener,
                                       public dsp::TextParameterModel,

@@ -49,7 +49,8 @@ namespace
     }
 } // namespace
 
-ProcessorChain::ProcessorChain (dsp::Worker& w, dsp::RelaxedValue<float>& inputMeterLevel, dsp::RelaxedValue<float>& outputClipLed)
+ProcessorChain::ProcessorChain (dsp::Worker& w, dsp::RelaxedValue<float>& inputMeterLevel,
+                                dsp::RelaxedValue<float>& outputClipLed)
     : worker (w),
       publishedMeterLevel (inputMeterLevel),
       publishedClipLed (outputClipLed),

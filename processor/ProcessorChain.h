@@ -40,6 +40,7 @@ enum class ChainModule
     OutputFilter,
     Limiter
 };
+constexpr int numChainModules = 8;
 
 /** The fixed audio chain: gate -> input gain -> amplifier model -> cabinet -> impulse-response
     loader -> output filter -> bypass mix and output gain -> limiter, with the input routing, the
@@ -49,8 +50,9 @@ enum class ChainModule
 
     Threads.
     - [audio] `takeSettings`, `process`, `passThrough`, the amplifier switch's block start.
-    - [control] `prepare` and `setToRest`, only while processing is suspended (or while the audio
-      thread touches no module, during a bulk change's silence).
+    - [control] `prepare`, `setToRest` and the module set-up of a synchronisation, only while
+      processing is suspended, or (a synchronisation on the worker) while the audio thread plays a
+      bulk change's silence and touches nothing of the chain.
     - [worker] the cabinet's rebuilds and the preparation (`reset`, `activate`) of a newly chosen
       amplifier model (`ampPreparationJob`), registered on the owner's worker.
     The modules' own calls keep their own thread rules. */
@@ -59,7 +61,8 @@ class ProcessorChain
 public:
     /** The chain publishes its meter and clip indicator into the two values (the editor reads
         them); its cabinet rebuild and model preparation jobs go on the worker at once. */
-    ProcessorChain (dsp::Worker& worker, dsp::RelaxedValue<float>& inputMeterLevel, dsp::RelaxedValue<float>& outputClipLed);
+    ProcessorChain (dsp::Worker& worker, dsp::RelaxedValue<float>& inputMeterLevel,
+                    dsp::RelaxedValue<float>& outputClipLed);
     ~ProcessorChain();
 
     ProcessorChain (const ProcessorChain&) = delete;
@@ -101,7 +104,7 @@ public:
 
     //==============================================================================================
     // The amplifier switch and the models' preparation
-    /** [audio thread, or control thread while processing is suspended] */
+    /** [audio thread, or a synchronisation] */
     AmpSwitch& getAmpSwitch() noexcept { return ampSwitch; }
     /** [any thread] The model heard, as of the last block. */
     int getCurrentAmpIndex() const noexcept { return ampSwitch.getPublishedCurrent(); }
@@ -154,7 +157,7 @@ private:
     dsp::NewAmpIRLoader irLoaderModule;
     dsp::OutputFilter outputFilter;
     dsp::NewAmpLimiter limiterModule;
-    std::array<dsp::FxBase*, 8> modules;
+    std::array<dsp::FxBase*, numChainModules> modules;
     std::array<amps::AmpModelShell*, AmpSwitch::numModels> ampModels;
 
     AmpSwitch ampSwitch;

@@ -207,6 +207,73 @@ TEST (ProcessorChainTest, NoJumpAtTheBypassFadesOfAMonoInputReadAsRight)
 
 namespace processor_test
 {
+/** What the two outputs of the bypassed plug-in carry: each output sample as a function of the
+    left and right input samples. */
+enum class Heard
+{
+    Left,
+    Right,
+    Mean
+};
+
+struct PassThroughCase
+{
+    const char* name;
+    int ins;
+    int routing; // the `inputChannel` choice: "Input L", "Input R", "Sum L+R", "Stereo"
+    Heard left, right;
+};
+
+class ProcessorPassThroughTest : public ::testing::TestWithParam<PassThroughCase>
+{
+};
+
+// The pass-through keeps the input routing the bypass fade's dry signal has: with two inputs the
+// routed signal reaches both outputs ("Stereo" keeps the two sides); a single input passes as it
+// is, "Input R" included (the chain hears silence there, the dry signal is the input).
+TEST_P (ProcessorPassThroughTest, OutputsAreTheRoutedInputDelayedByTheLatency)
+{
+    const auto& c = GetParam();
+    ProcessorHarness h (c.ins, 2, 44100.0, 256);
+    h.makeNeutral();
+    h.choose (param::inputChannel, c.routing);
+    h.setOn (param::onBypass, false);
+    const auto left = test_support::makeNoise (256, 11, 0.5f);
+    const auto right = test_support::makeNoise (256, 12, 0.5f);
+    for (int b = 0; b < 40; ++b) // the bypass fade over
+        h.run ({ left, right }, 256);
+    const auto out = h.run ({ left, right }, 256);
+
+    auto expected = [&] (Heard heard, std::size_t i) {
+        switch (heard)
+        {
+            case Heard::Left: return left[i];
+            case Heard::Right: return right[i];
+            case Heard::Mean: return (left[i] + right[i]) * 0.5f;
+        }
+        return 0.0f;
+    };
+    // The input repeats every block, so the delayed output lines up with the block itself.
+    const int d = h.processor->getLatencySamples();
+    for (int i = 0; i < 256; ++i)
+    {
+        const auto source = (std::size_t) ((i - d % 256 + 256) % 256);
+        ASSERT_EQ (out[0][(std::size_t) i], expected (c.left, source)) << "left output, sample " << i;
+        ASSERT_EQ (out[1][(std::size_t) i], expected (c.right, source)) << "right output, sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Routings, ProcessorPassThroughTest,
+    ::testing::Values (PassThroughCase { "StereoInLeft", 2, 0, Heard::Left, Heard::Left },
+                       PassThroughCase { "StereoInRight", 2, 1, Heard::Right, Heard::Right },
+                       PassThroughCase { "StereoInSum", 2, 2, Heard::Mean, Heard::Mean },
+                       PassThroughCase { "StereoInStereo", 2, 3, Heard::Left, Heard::Right },
+                       PassThroughCase { "MonoInRight", 1, 1, Heard::Left, Heard::Left },
+                       PassThroughCase { "MonoInSum", 1, 2, Heard::Left, Heard::Left },
+                       PassThroughCase { "MonoInStereo", 1, 3, Heard::Left, Heard::Left }),
+    test_support::rowName);
+
 // Switching the last microphone off fades the cabinet out with its own crossfade: the output
 // moves from the cabinet's sound to the dry amplifier signal without a step.
 TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)

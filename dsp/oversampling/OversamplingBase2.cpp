@@ -21,12 +21,6 @@ void OversamplingBase2::clearState()
     clearHistories();
 }
 
-void OversamplingBase2::clearHistories() noexcept
-{
-    up.clear();
-    down.clear();
-}
-
 void OversamplingBase2::setFactorIndex (int index)
 {
     requestedIndex = std::clamp (index, 0, maxFactorIndex);

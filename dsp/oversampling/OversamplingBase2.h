@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/oversampling/OversamplingFilter.h"
+#include "dsp/oversampling/OversamplingFilterPath.h"
 
 namespace dsp
 {
@@ -18,7 +18,7 @@ namespace dsp
 
     Threads: a factor change (`setFactorIndex`, `updateRate`, `loadCoefficients`) is applied by
     the owner while the stage does not process; the filters run on the audio thread. */
-class OversamplingBase2
+class OversamplingBase2 : public OversamplingFilterPath
 {
 public:
     static constexpr int maxFactorIndex = 3;
@@ -54,81 +54,19 @@ public:
     /** The highest factor index the host rate allows. */
     static int maxFactorIndexForHostRate (float hostRate) noexcept;
 
-    /** [audio thread] Interpolation filter, first channel; nothing when disabled. */
-    void processUpFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, up);
-    }
-
-    /** [audio thread] Decimation filter, first channel; nothing when disabled. */
-    void processDownFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, down);
-    }
-
-    void processUpFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, up);
-        }
-    }
-
-    void processDownFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, down);
-        }
-    }
-
-    /** [audio thread] The filters over n consecutive samples in place; nothing when disabled. */
-    void processUpFilterBlock (double* samples, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlock (samples, n, up);
-    }
-
-    void processDownFilterBlock (double* samples, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlock (samples, n, down);
-    }
-
-    void processUpFilterBlockStereo (double* left, double* right, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlockStereo (left, right, n, up);
-    }
-
-    void processDownFilterBlockStereo (double* left, double* right, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlockStereo (left, right, n, down);
-    }
-
     int getRequestedIndex() const noexcept { return requestedIndex; }
     int getEffectiveIndex() const noexcept { return effectiveIndex; }
     int getCurrentIndex() const noexcept { return currentIndex; }
     /** 2^currentIndex: the number of frames per host sample. */
     int getCurrentFactor() const noexcept { return 1 << currentIndex; }
-    bool isEnabled() const noexcept { return enabled; }
     float getHostRate() const noexcept { return hostRate; }
     float getOversampledRate() const noexcept { return oversampledRate; }
-    const OversamplingFilter& getFilter() const noexcept { return filter; }
 
 protected:
-    void clearHistories() noexcept;
-
     int requestedIndex = 0;
     int effectiveIndex = 0;
     int currentIndex = 0;
-    bool enabled = false;
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
-    OversamplingFilter filter;
-    OversamplingHistory up, down;
 };
 } // namespace dsp

@@ -15,8 +15,7 @@ OversamplingFxBase::OversamplingFxBase()
 
 void OversamplingFxBase::clearState()
 {
-    up.clear();
-    down.clear();
+    clearHistories();
 }
 
 void OversamplingFxBase::initialise()

@@ -51,11 +51,6 @@ protected:
 };
 
 using Orders = ::testing::Types<dsp::ModSZBase1y, dsp::ModSZBase2y, dsp::ModSZBase3y>;
-struct OrderNames
-{
-    template <typename T>
-    static std::string GetName (int) { return "Order" + std::to_string (T::filterOrder); }
-};
 TYPED_TEST_SUITE (ModSZBaseYTest, Orders, OrderNames);
 
 TYPED_TEST (ModSZBaseYTest, CoefficientsMatchPrototypeAtPrewarpedFrequency)

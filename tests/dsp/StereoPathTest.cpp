@@ -1,6 +1,6 @@
 // Every per-sample block with a stereo path (the filter sections, the one-pole filters, the tube
-// readers, the push-pull stages, the transformer, the anti-alias low-pass, the oversampling
-// filters) must give on each channel of that path exactly what a mono run of the same block
+// readers, the push-pull stages and their separate halves, the transformer and its summed
+// inputs, the anti-alias low-pass, the oversampling filters) must give on each channel of that path exactly what a mono run of the same block
 // gives on that channel alone: the stereo paths run left and right side by side (often in the
 // two lanes of one SSE2 register), the mono paths are the scalar form, and a block whose
 // channels share a state or a glide step by mistake, or whose lanes round differently, fails
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -67,12 +68,17 @@ const StereoInput& stereoInput()
     return input;
 }
 
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+/** One channel's sample, or its two parts for the blocks with two inputs per channel (the
+    push-pull halves taken separately, the transformer's summed inputs). A block with one input
+    leaves the second part alone. */
+using Frame = std::array<double, 2>;
+
+bool sameBits (const Frame& a, const Frame& b) { return std::memcmp (a.data(), b.data(), sizeof (Frame)) == 0; }
 
 // ---------------------------------------------------------------------------------------------
 // One traits struct per block type: `Block`, a name, the number of set-ups and `prepare` for
 // each, the input gain (the level the block sees in an amplifier), `atBlockStart` (new settings
-// for the three copies alike), and the mono and stereo calls.
+// for the three copies alike), and the mono and stereo calls on frames.
 
 /** Set-up 0: 44.1 kHz at 1x; set-up 1: 48 kHz at the given factor index (another rate family). */
 template <typename Block>
@@ -95,15 +101,15 @@ struct PerSampleCalls
     }
 
     template <typename Block>
-    static void mono (Block& b, double& x)
+    static void mono (Block& b, Frame& x)
     {
-        b.processSample (x);
+        b.processSample (x[0]);
     }
 
     template <typename Block>
-    static void stereo (Block& b, double& left, double& right)
+    static void stereo (Block& b, Frame& left, Frame& right)
     {
-        b.processSampleStereo (left, right);
+        b.processSampleStereo (left[0], right[0]);
     }
 };
 
@@ -268,6 +274,15 @@ struct PushPullTwoAxis : PerSampleCalls
     }
 };
 
+/** The halves of the one-axis stage taken separately, the shift driven by the larger. */
+struct PushPullHalves : PushPullOneAxis
+{
+    static std::string name() { return "PushPullHalves"; }
+
+    static void mono (Block& b, Frame& x) { b.processSplit (x[0], x[1]); }
+    static void stereo (Block& b, Frame& left, Frame& right) { b.processSplitStereo (left[0], right[0], left[1], right[1]); }
+};
+
 struct Transformer : PerSampleCalls
 {
     using Block = dsp::TransformerSS;
@@ -280,6 +295,15 @@ struct Transformer : PerSampleCalls
         setRateAndFactor (b, setup, 1);
         b.clearState();
     }
+};
+
+/** The transformer with its two inputs given separately (their sum drives the core). */
+struct TransformerSummed : Transformer
+{
+    static std::string name() { return "TransformerSummed"; }
+
+    static void mono (Block& b, Frame& x) { b.processSumInPlace (x[0], x[1]); }
+    static void stereo (Block& b, Frame& left, Frame& right) { b.processSumInPlaceStereo (left[0], left[1], right[0], right[1]); }
 };
 
 /** The impulse-response resampler's anti-alias low-pass, in both precisions: mono is its first
@@ -301,19 +325,19 @@ struct AntiAliasTraits
 
     static void atBlockStart (std::mt19937&, int, std::initializer_list<Block*>) {}
 
-    static void mono (Block& b, double& x)
+    static void mono (Block& b, Frame& x)
     {
-        Sample s = (Sample) x;
+        Sample s = (Sample) x[0];
         b.processFirst (s);
-        x = (double) s;
+        x[0] = (double) s;
     }
 
-    static void stereo (Block& b, double& left, double& right)
+    static void stereo (Block& b, Frame& left, Frame& right)
     {
-        Sample l = (Sample) left, r = (Sample) right;
+        Sample l = (Sample) left[0], r = (Sample) right[0];
         b.processStereo (l, r);
-        left = (double) l;
-        right = (double) r;
+        left[0] = (double) l;
+        right[0] = (double) r;
     }
 };
 
@@ -336,16 +360,16 @@ struct OversamplingTraits
 
     static void atBlockStart (std::mt19937&, int, std::initializer_list<Block*>) {}
 
-    static void mono (Block& b, double& x)
+    static void mono (Block& b, Frame& x)
     {
-        b.processUpFilter (x);
-        b.processDownFilter (x);
+        b.processUpFilter (x[0]);
+        b.processDownFilter (x[0]);
     }
 
-    static void stereo (Block& b, double& left, double& right)
+    static void stereo (Block& b, Frame& left, Frame& right)
     {
-        b.processUpFilterStereo (left, right);
-        b.processDownFilterStereo (left, right);
+        b.processUpFilterStereo (left[0], right[0]);
+        b.processDownFilterStereo (left[0], right[0]);
     }
 };
 
@@ -368,7 +392,8 @@ class StereoPathTest : public ::testing::Test
 using Blocks = ::testing::Types<DirectForm<dsp::ModSZBase1y>, DirectForm<dsp::ModSZBase2y>, DirectForm<dsp::ModSZBase3y>,
                                 TransposedForm<dsp::ModSZBase1yTII>, TransposedForm<dsp::ModSZBase2yTII>,
                                 TransposedForm<dsp::ModSZBase3yTII>, OlderGlideSection, OnePoleLowpass, OnePoleHighpass,
-                                OneAxisReader, TwoAxisReader, TwoAxisReaderVinVc, PushPullOneAxis, PushPullTwoAxis, Transformer,
+                                OneAxisReader, TwoAxisReader, TwoAxisReaderVinVc, PushPullOneAxis, PushPullHalves, PushPullTwoAxis,
+                                Transformer, TransformerSummed,
                                 AntiAliasTraits<float>, AntiAliasTraits<double>, OversamplingFilters, OversamplingWithFade>;
 
 struct BlockNames
@@ -400,8 +425,10 @@ TYPED_TEST (StereoPathTest, StereoEqualsTwoMonoRunsBitForBit)
             for (int i = 0; i < blockLength; ++i)
             {
                 const int n = block * blockLength + i;
-                double left = Traits::inputGain * input.left[(size_t) n], right = Traits::inputGain * input.right[(size_t) n];
-                double alone = left, aloneRight = right;
+                const double l = Traits::inputGain * input.left[(size_t) n], r = Traits::inputGain * input.right[(size_t) n];
+                // The second parts: the other side of a phase inverter, a little weaker.
+                Frame left { l, -0.8 * l }, right { r, -0.8 * r };
+                Frame alone = left, aloneRight = right;
                 Traits::stereo (stereo, left, right);
                 Traits::mono (monoLeft, alone);
                 Traits::mono (monoRight, aloneRight);
@@ -409,7 +436,7 @@ TYPED_TEST (StereoPathTest, StereoEqualsTwoMonoRunsBitForBit)
                 if (wrong != 0 && firstMismatch < 0)
                     firstMismatch = n;
                 mismatches += wrong;
-                channelsApart += n < quietStart && left != right;
+                channelsApart += n < quietStart && left[0] != right[0];
             }
         }
         EXPECT_EQ (mismatches, 0) << "set-up " << setup << ", first at sample " << firstMismatch;

@@ -18,7 +18,7 @@ namespace dsp
 
     Threads: a factor change (`setFactorIndex`, `updateRate`, `loadCoefficients`) is applied by
     the owner while the stage does not process; the filters run on the audio thread. */
-class OversamplingBase2 : public OversamplingFilterPath
+class OversamplingBase2
 {
 public:
     static constexpr int maxFactorIndex = 3;
@@ -54,13 +54,29 @@ public:
     /** The highest factor index the host rate allows. */
     static int maxFactorIndexForHostRate (float hostRate) noexcept;
 
+    /** [audio thread] The filters (`OversamplingFilterPath`), per sample and over n consecutive
+        samples in place; nothing when disabled. */
+    void processUpFilter (double& x) noexcept { filters.processUpFilter (x); }
+    void processDownFilter (double& x) noexcept { filters.processDownFilter (x); }
+    void processUpFilterStereo (double& left, double& right) noexcept { filters.processUpFilterStereo (left, right); }
+    void processDownFilterStereo (double& left, double& right) noexcept { filters.processDownFilterStereo (left, right); }
+    void processUpFilterBlock (double* samples, int n) noexcept { filters.processUpFilterBlock (samples, n); }
+    void processDownFilterBlock (double* samples, int n) noexcept { filters.processDownFilterBlock (samples, n); }
+    void processUpFilterBlockStereo (double* left, double* right, int n) noexcept { filters.processUpFilterBlockStereo (left, right, n); }
+    void processDownFilterBlockStereo (double* left, double* right, int n) noexcept
+    {
+        filters.processDownFilterBlockStereo (left, right, n);
+    }
+
     int getRequestedIndex() const noexcept { return requestedIndex; }
     int getEffectiveIndex() const noexcept { return effectiveIndex; }
     int getCurrentIndex() const noexcept { return currentIndex; }
     /** 2^currentIndex: the number of frames per host sample. */
     int getCurrentFactor() const noexcept { return 1 << currentIndex; }
+    bool isEnabled() const noexcept { return filters.isEnabled(); }
     float getHostRate() const noexcept { return hostRate; }
     float getOversampledRate() const noexcept { return oversampledRate; }
+    const OversamplingFilter& getFilter() const noexcept { return filters.getFilter(); }
 
 protected:
     int requestedIndex = 0;
@@ -68,5 +84,8 @@ protected:
     int currentIndex = 0;
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
+    // Last, so that the stages' block buffers keep their alignment behind this class: the 1x
+    // block loops measured sensitive to it.
+    OversamplingFilterPath filters;
 };
 } // namespace dsp

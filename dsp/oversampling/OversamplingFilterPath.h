@@ -6,15 +6,33 @@ namespace dsp
 {
 /** The loaded oversampling filter in its two uses: interpolation in front of a stage's nonlinear
     chain (`up`) and decimation behind it (`down`), each with its own history of both channels.
-    While disabled (at 1x) every call leaves the samples as they are. The factor handling
-    (requested, effective and current index, the host-rate limit) belongs to the class that builds
-    on it, which loads `filter`, sets `enabled` and clears the histories.
+    While disabled (at 1x, or before the first `load`) every call leaves the samples as they are.
+    The factor handling (requested, effective and current index, the host-rate limit) belongs to
+    the class that holds it.
 
-    Threads: loading and clearing while the owner does not process; the filters on the audio
-    thread. */
+    Threads: `load`, `disable` and `clearHistories` while the owner does not process; the filters
+    on the audio thread. */
 class OversamplingFilterPath
 {
 public:
+    /** Loads the filter of factor index 1, 2 or 3 and enables the filters; index 0 loads zeros and
+        disables them. The histories stay. */
+    void load (int factorIndex) noexcept
+    {
+        filter.load (factorIndex);
+        enabled = factorIndex != 0;
+    }
+
+    /** The filters off; the loaded coefficients stay. */
+    void disable() noexcept { enabled = false; }
+
+    /** Zeroes both histories (both channels). */
+    void clearHistories() noexcept
+    {
+        up.clear();
+        down.clear();
+    }
+
     /** [audio thread] Interpolation filter, first channel. */
     void processUpFilter (double& x) noexcept
     {
@@ -69,17 +87,7 @@ public:
     bool isEnabled() const noexcept { return enabled; }
     const OversamplingFilter& getFilter() const noexcept { return filter; }
 
-protected:
-    OversamplingFilterPath() = default;
-    ~OversamplingFilterPath() = default;
-
-    /** Zeroes both histories (both channels). */
-    void clearHistories() noexcept
-    {
-        up.clear();
-        down.clear();
-    }
-
+private:
     bool enabled = false;
     OversamplingFilter filter;
     OversamplingHistory up, down;

@@ -22,16 +22,16 @@ void OversamplingFxBase::initialise()
 {
     requestedIndex = 0;
     factorIndex = 0;
-    enabled = false;
-    filter.load (0);
+    load (0);
 }
 
 void OversamplingFxBase::update()
 {
     factorIndex = std::min (requestedIndex, OversamplingBase2::maxFactorIndexForHostRate (sampleRate));
-    enabled = factorIndex != 0;
-    if (enabled)
-        filter.load (factorIndex);
+    if (factorIndex != 0)
+        load (factorIndex);
+    else
+        disable();
 }
 
 void OversamplingFxBase::setFactorIndex (int index)

@@ -7,12 +7,12 @@ namespace dsp
 {
 /** The oversampling filters as a block module's base: the factor is limited by the module's own
     sample rate (the host rate) in `update`, which also loads the filter without clearing the
-    histories. The block operations stay for the derived module; the filters are those of
-    `OversamplingFilterPath`.
+    histories. The block operations stay for the derived module; the per-sample filters are
+    those of `OversamplingFilterPath`.
 
     Nothing in the amplifier models uses it. Threads: `setFactorIndex` and `update` run while the
     module does not process. */
-class OversamplingFxBase : public FxModuleBase, public OversamplingFilterPath
+class OversamplingFxBase : public FxModuleBase, private OversamplingFilterPath
 {
 public:
     static constexpr int maxFactorIndex = 3;
@@ -30,6 +30,12 @@ public:
     /** The index in use since the last `update`. */
     int getFactorIndex() const noexcept { return factorIndex; }
     int getRequestedIndex() const noexcept { return requestedIndex; }
+    using OversamplingFilterPath::isEnabled;
+
+    using OversamplingFilterPath::processDownFilter;
+    using OversamplingFilterPath::processDownFilterStereo;
+    using OversamplingFilterPath::processUpFilter;
+    using OversamplingFilterPath::processUpFilterStereo;
 
 private:
     int requestedIndex = 0;

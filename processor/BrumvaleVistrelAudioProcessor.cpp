@@ -2,7 +2,10 @@
 
 #include "processor/HostState.h"
 
+#include "dsp/interfaces/FiniteInput.h"
+
 #include <chrono>
+#include <cmath>
 
 namespace processor
 {
@@ -13,8 +16,7 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (addProcessorParameters (*this, this)),
-      state (parameters.entries),
-      ampModels { { &ampModelA, &ampModelB, &ampModelC } }
+      state (parameters.entries)
 {
     // The live parameters hold the slots' starting values; setValue notifies nobody.
     for (int k = 0; k < numParameters; ++k)
@@ -26,13 +28,10 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
     // default rate until then.
     setLatencySamples (dsp::NewAmpLimiter::lookAheadForRate (44100.0f) - 1);
 
-    worker.add (cabinet.getRebuildJob());
-    worker.add (ampPreparationJob);
+    // The chain has registered its cabinet rebuild and model preparation jobs.
     worker.add (programChangeJob);
     worker.add (bulkSyncJob);
-    irLoader.setWorker (&worker);
-    for (auto* model : ampModels)
-        model->setWorker (&worker);
+    chain.connectModulesToWorker();
 }
 
 BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
@@ -43,13 +42,29 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
     worker.cancel (programChangeJob);
     for (auto* p : parameters.objects)
         p->removeListener (this);
-    for (auto* model : ampModels)
-        model->setWorker (nullptr);
-    irLoader.setWorker (nullptr);
+    chain.disconnectModulesFromWorker();
     worker.remove (bulkSyncJob);
     worker.remove (programChangeJob);
-    worker.remove (ampPreparationJob);
-    worker.remove (cabinet.getRebuildJob());
+    // The chain removes its own jobs as it goes, before the worker.
+}
+
+void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    BulkChange bulk (*this, true);
+
+    chain.prepare (sampleRate, samplesPerBlock);
+    synchronise (true);
+    preparedRate = sampleRate;
+    bulkFadeLength = juce::jmax (1, (int) std::lround (bulkFadeSeconds * sampleRate));
+    settleBulkFade();
+    chain.takeSettings (handOver.chainSettings (hostBypassed.load()));
+
+    // The limiter delays its input by N - 1 samples whether it is on or off (so that switching
+    // it never shifts the signal in time); nothing else in the chain has latency.
+    setLatencySamples (chain.getLatencySamples());
+    tailSeconds = chain.getTailSeconds();
+
+    prepared = true;
 }
 
 void BrumvaleVistrelAudioProcessor::releaseResources()
@@ -84,6 +99,13 @@ BrumvaleVistrelAudioProcessor::BulkChange::~BulkChange()
     owner.bulkThread.store (previousOwner);
 }
 
+void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
+{
+    juce::AudioProcessor::setNonRealtime (isNonRealtime);
+    offline = isNonRealtime;
+    chain.setNonRealtime (isNonRealtime);
+}
+
 bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
 {
     const auto last = lastBlockNanos.load (std::memory_order_relaxed);
@@ -97,6 +119,26 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
+
+void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
+{
+    if (! allModels && ! prepared.load())
+        return;
+    if (! allModels)
+        raiseSyncFlags();
+    handOver.synchronise (allModels, hostBypassed.load(), textParameterValues[0]);
+}
+
+void BrumvaleVistrelAudioProcessor::raiseSyncFlags() noexcept
+{
+    cabinetAChanged = true;
+    cabinetBChanged = true;
+    stereoChanged = true;
+    micAChanged = true;
+    micBChanged = true;
+    irChanged = true;
+    widgetsNeedRefresh = true;
+}
 
 void BrumvaleVistrelAudioProcessor::finishBulkChange()
 {
@@ -124,6 +166,167 @@ bool BrumvaleVistrelAudioProcessor::isBulkChangeOnThisThread() const noexcept
 }
 
 //==================================================================================================
+void BrumvaleVistrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    hostBypassed = false;
+    render (buffer);
+}
+
+// The host's bypass switches the effect off the way `onBypass` does: the same fade over the ramp
+// length (a hard switch between the processed and the dry signal would click), then the same
+// pass-through delayed by the limiter's look-ahead (the latency the host compensates, so bypassed
+// and processed tracks stay aligned).
+void BrumvaleVistrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    hostBypassed = true;
+    render (buffer);
+}
+
+void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int channels = buffer.getNumChannels();
+    if (channels == 0)
+        return;
+    const int n = buffer.getNumSamples();
+    const int ins = juce::jmin (getTotalNumInputChannels(), channels);
+    const int outs = juce::jmin (getTotalNumOutputChannels(), channels);
+
+    for (int ch = ins; ch < outs; ++ch)
+        buffer.clear (ch, 0, n);
+
+    if (! prepared.load())
+        return;
+
+    // Non-finite samples from the host enter the chain (and the dry and pass-through paths) as 0.
+    for (int ch = 0; ch < juce::jmin (ins, 2); ++ch)
+        dsp::zeroNonFinite (buffer.getWritePointer (ch), n);
+
+    if (suspendCount.load() > 0)
+    {
+        for (int ch = 0; ch < outs; ++ch)
+            buffer.clear (ch, 0, n);
+        return;
+    }
+
+    if (! offline.load())
+    {
+        if (audioThread.load (std::memory_order_relaxed) != std::this_thread::get_id())
+            audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
+        lastBlockNanos.store (std::chrono::duration_cast<std::chrono::nanoseconds> (
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count(),
+                              std::memory_order_relaxed);
+        lastBlockLengthNanos.store ((std::int64_t) (1.0e9 * (double) n / preparedRate), std::memory_order_relaxed);
+    }
+    if (! beginBulkFade())
+    {
+        buffer.clear(); // every channel the chain may have written, whatever the layout
+        return;
+    }
+    // While the output fades out of a setting, the chain keeps playing that setting: recorded
+    // changes wait for the synchronisation that follows.
+    if (bulkPhase != BulkPhase::FadingOut)
+    {
+        handOver.beginBlock (offline.load());
+        // Offline, the heavy work these changes asked for is finished before the block is processed.
+        if (offline.load())
+            worker.runPendingNow();
+        chain.takeSettings (handOver.chainSettings (hostBypassed.load()));
+    }
+
+    if (chain.isPassingThrough())
+    {
+        chain.passThrough (buffer, ins, outs);
+        endBulkFade (buffer);
+        return;
+    }
+    if (n <= 0)
+        return;
+    chain.process (buffer, ins, outs);
+    endBulkFade (buffer);
+}
+
+bool BrumvaleVistrelAudioProcessor::beginBulkFade() noexcept
+{
+    if (offline.load() && bulkPhase != BulkPhase::Playing)
+    {
+        // Rendering went offline while a change made in real time was pending: finish it here,
+        // without a fade, when no control thread holds the mutex (else this block is silent).
+        std::unique_lock<std::recursive_mutex> lock (controlMutex, std::try_to_lock);
+        if (! lock.owns_lock())
+            return false;
+        synchronise (false);
+        settleBulkFade();
+        return true;
+    }
+
+    switch (bulkPhase)
+    {
+        case BulkPhase::Playing:
+        case BulkPhase::FadingIn:
+        {
+            const auto requests = bulkRequests.load (std::memory_order_acquire);
+            if (requests != bulkSeen)
+            {
+                bulkSeen = requests;
+                bulkPhase = BulkPhase::FadingOut; // from the gain reached so far
+            }
+            return true;
+        }
+        case BulkPhase::FadingOut: return true;
+        case BulkPhase::Silent:
+            if (bulkSyncWord.load (std::memory_order_acquire) != 3)
+                return false;
+            bulkSyncWord.store (0, std::memory_order_relaxed);
+            // A request made after the synchronisation took the mutex fades out again next block.
+            bulkSeen = bulkSynced.load (std::memory_order_relaxed);
+            bulkPhase = BulkPhase::FadingIn;
+            bulkFadePosition = 0;
+            return true;
+    }
+    return true;
+}
+
+void BrumvaleVistrelAudioProcessor::endBulkFade (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (bulkPhase != BulkPhase::FadingOut && bulkPhase != BulkPhase::FadingIn)
+        return;
+    const bool fadingOut = bulkPhase == BulkPhase::FadingOut;
+    const int n = buffer.getNumSamples();
+    const float phaseStep = juce::MathConstants<float>::pi / (float) bulkFadeLength;
+    for (int i = 0; i < n; ++i)
+    {
+        if (fadingOut)
+            bulkFadePosition = juce::jmax (0, bulkFadePosition - 1);
+        else
+            bulkFadePosition = juce::jmin (bulkFadeLength, bulkFadePosition + 1);
+        // A raised cosine: no corner where it starts or ends.
+        const float gain = 0.5f - 0.5f * std::cos (phaseStep * (float) bulkFadePosition);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.getWritePointer (ch)[i] *= gain;
+    }
+    if (fadingOut && bulkFadePosition == 0)
+    {
+        // The audio thread touches no module until the synchronisation is done.
+        bulkPhase = BulkPhase::Silent;
+        bulkSyncWord.store (1, std::memory_order_release);
+        dsp::Worker::request (bulkSyncJob);
+    }
+    else if (! fadingOut && bulkFadePosition == bulkFadeLength)
+        bulkPhase = BulkPhase::Playing;
+}
+
+void BrumvaleVistrelAudioProcessor::settleBulkFade() noexcept
+{
+    bulkPhase = BulkPhase::Playing;
+    bulkFadePosition = bulkFadeLength;
+    bulkSyncWord.store (0, std::memory_order_release);
+    bulkSeen = bulkRequests.load (std::memory_order_acquire);
+}
+
+//==================================================================================================
 void BrumvaleVistrelAudioProcessor::parameterValueChanged (int parameterIndex, float)
 {
     if (! state.isValidParameter (parameterIndex))
@@ -132,7 +335,7 @@ void BrumvaleVistrelAudioProcessor::parameterValueChanged (int parameterIndex, f
     const auto& entry = state.getParameterEntries()[(std::size_t) parameterIndex];
     state.storeParameterValue (parameterIndex, snappedValue (entry, parameter (parameterIndex)));
     markModifiedUnlessLocked (entry.paramID);
-    dirtyParameters.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_release);
+    handOver.markChanged (parameterIndex);
 
     if (! prepared.load() || isBulkChangeOnThisThread())
         return; // the synchronisation that ends a bulk change raises every flag
@@ -170,7 +373,7 @@ void BrumvaleVistrelAudioProcessor::setTextParameter (int index, juce::String te
         // Under the same lock, so that the loader's path and the stored text agree whichever
         // of two callers comes last.
         if (index == 0)
-            irLoader.setTextParameter (0, text);
+            chain.irLoader().setTextParameter (0, text);
     }
     widgetsNeedRefresh = true;
     textParameterChanged (index);
@@ -181,7 +384,7 @@ void BrumvaleVistrelAudioProcessor::textParameterChanged (int index)
     // Inside a bulk change the synchronisation's `activate` loads the path.
     if (index != 0 || ! prepared.load() || isBulkChangeOnThisThread())
         return;
-    irLoader.textParameterChanged (0); // a load on the worker
+    chain.irLoader().textParameterChanged (0); // a load on the worker
     widgetsNeedRefresh = true;
     irChanged = true;
 }

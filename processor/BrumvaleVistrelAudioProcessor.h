@@ -1,21 +1,12 @@
 #pragma once
 
-#include "amps/mzbl/MZBL.h"
-#include "amps/mzk60/MZK60.h"
-#include "amps/mzsq/MZSQ.h"
 #include "dsp/ThreadHandover.h"
 #include "dsp/Worker.h"
-#include "dsp/interfaces/ScratchBuffer.h"
 #include "dsp/interfaces/TextParameterModel.h"
-#include "dsp/modules/NewAmpCabinet.h"
-#include "dsp/modules/NewAmpIRLoader.h"
-#include "dsp/modules/NewAmpLimiter.h"
-#include "dsp/modules/NoiseGate.h"
-#include "dsp/modules/OutputFilter.h"
-#include "processor/AmpSwitch.h"
 #include "processor/DispatchTable.h"
-#include "processor/LinearRamp.h"
+#include "processor/ParameterHandOver.h"
 #include "processor/PatchXmlReader.h"
+#include "processor/ProcessorChain.h"
 #include "processor/ProcessorState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,6 +24,12 @@ namespace processor
     slots with A/B settings, and the fixed chain gate -> input gain -> amplifier model -> cabinet
     -> impulse-response loader -> output filter -> bypass mix and output gain -> limiter.
 
+    Three parts. The processor (this class) is the face to the host and the editor: the JUCE
+    overrides, the parameter listener, bulk changes with their fade, programs, presets and state.
+    `ProcessorChain` is the audio: the modules, their buffers and ramps, the amplifier switch.
+    `ParameterHandOver` carries parameter values to the chain's modules: the dirty mask, the
+    block-start application, the amplifier-switch step, the full synchronisation.
+
     Threads.
     - [audio] `processBlock`, and under VST3 the host's parameter changes just before it.
     - [control] the message thread and host threads: programs, A/B, presets, state, prepare.
@@ -40,17 +37,18 @@ namespace processor
       and oversampling changes, and the preparation (`reset`, `activate`) of a newly chosen model.
 
     The parameter listener only records: the snapped value into the current setting, one bit in
-    `dirtyParameters`, the editor flags. The audio thread drains the bits at the start of a block
-    and hands the values to the modules (`setParameter`, then the light `parameterChanged`); what
-    is heavy the modules send to the worker. Bulk changes (program change, A/B, preset load, state
-    restore, prepare) hold `controlMutex` and end with a full synchronisation. While real-time audio
-    runs, a bulk change sets the parameters and returns: the audio thread keeps the setting it was
-    playing, fades the output out over `bulkFadeSeconds`, then asks the worker for the
-    synchronisation (under `controlMutex`) and fades the new setting in once it is done. Offline, or
-    when no audio runs, the change suspends processing with a counter and synchronises on the
-    caller. The worker's model preparation is waited for before a synchronisation touches a model.
-    Offline (`isNonRealtime`) every requested job runs on the audio thread at the start of the
-    block that asked for it, so renders do not depend on timing. */
+    the hand-over's dirty mask, the editor flags. The audio thread drains the bits at the start of
+    a block and the hand-over gives the values to the modules (`setParameter`, then the light
+    `parameterChanged`); what is heavy the modules send to the worker. Bulk changes (program
+    change, A/B, preset load, state restore, prepare) hold `controlMutex` and end with a full
+    synchronisation. While real-time audio runs, a bulk change sets the parameters and returns:
+    the audio thread keeps the setting it was playing, fades the output out over
+    `bulkFadeSeconds`, then asks the worker for the synchronisation (under `controlMutex`) and
+    fades the new setting in once it is done. Offline, or when no audio runs, the change suspends
+    processing with a counter and synchronises on the caller. The worker's model preparation is
+    waited for before a synchronisation touches a model. Offline (`isNonRealtime`) every requested
+    job runs on the audio thread at the start of the block that asked for it, so renders do not
+    depend on timing. */
 class BrumvaleVistrelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener,
                                       public dsp::TextParameterModel,
@@ -144,7 +142,7 @@ public:
 
     /** [any thread] Asks the cabinet to rebuild its responses once, for changes the editor made
         to several microphone parameters. */
-    void updateCabinet() { cabinet.update(); }
+    void updateCabinet() { chain.cabinet().update(); }
 
     /** [any thread] The parameter objects, in index order. */
     juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters.objects[(std::size_t) index]; }
@@ -156,9 +154,15 @@ public:
     void waitForPendingWork() { worker.waitForPendingWork(); }
 
     /** [any thread] As of the last block. */
-    int getCurrentAmpIndex() const noexcept { return ampSwitch.getPublishedCurrent(); }
+    int getCurrentAmpIndex() const noexcept { return chain.getCurrentAmpIndex(); }
     bool isPrepared() const noexcept { return prepared.load(); }
-    int getRampLength() const noexcept { return rampLength; }
+    int getRampLength() const noexcept { return chain.getRampLength(); }
+
+    /** [tests] The audio chain and its modules, as the parameter hand-over left them (the
+        modules' own thread rules hold). */
+    const ProcessorChain& getChain() const noexcept { return chain; }
+    /** [tests] The same, for a test that runs one module of the prepared chain by itself. */
+    ProcessorChain& getChain() noexcept { return chain; }
 
     // Editor notification flags [any thread]; the editor reads and clears them with exchange(false).
     dsp::RelaxedValue<bool> widgetsNeedRefresh { false }, presetChanged { false }, channelChanged { false },
@@ -170,18 +174,10 @@ public:
     dsp::RelaxedValue<float> inputMeterLevel { 0.0f };
     dsp::RelaxedValue<float> outputClipLed { 0.0f };
 
-    // The modules, in the order they are prepared and synchronised.
-    dsp::Worker worker; // declared first: it outlives every module that has jobs on it
-    dsp::NoiseGate noiseGate;
-    amps::MZK60 ampModelA;
-    amps::MZSQ ampModelB;
-    amps::MZBL ampModelC;
-    dsp::NewAmpCabinet cabinet;
-    dsp::NewAmpIRLoader irLoader;
-    dsp::OutputFilter outputFilter;
-    dsp::NewAmpLimiter limiter;
-
 private:
+    dsp::Worker worker; // declared first: it outlives every module that has jobs on it
+    ProcessorChain chain { worker, inputMeterLevel, outputClipLed };
+
     /** Holds the control mutex and suspends processing for the scope; marks the calling thread
         as the one running a bulk change. Nests. */
     class BulkChange
@@ -196,16 +192,6 @@ private:
         bool suspended = false;
         std::unique_lock<std::recursive_mutex> lock;
         std::thread::id previousOwner;
-    };
-
-    class AmpPreparationJob final : public dsp::Worker::Job
-    {
-    public:
-        explicit AmpPreparationJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
-        void run() override { owner.runAmpPreparation(); }
-
-    private:
-        BrumvaleVistrelAudioProcessor& owner;
     };
 
     /** A program change that reached the processor on the audio thread (the VST3 wrapper applies
@@ -249,37 +235,18 @@ private:
     // [audio thread]
     /** The block, with the effect off while the host bypasses it. */
     void render (juce::AudioBuffer<float>& buffer) noexcept;
-    void beginBlock() noexcept;
-    void applyParameter (int index) noexcept;
-    void updateAmpSwitch() noexcept;
-    void processChunk (float* left, float* right, int numSamples, int outs, bool stereo) noexcept;
-    void processAmplifier (float* left, float* right, int numSamples, bool stereo) noexcept;
-    void passThrough (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept;
-    float currentValue (int index) const noexcept;
-    int currentChoice (int index) const noexcept;
 
     // [worker, or the offline audio thread]
-    void runAmpPreparation();
     void runBulkSync();
 
-    /** [audio thread] The parameters the chain itself reads, taken at block start; kept while the
-        output fades out of a setting. */
-    struct ChainSettings
-    {
-        bool effectOn = false, stereoCab = false, cabA = false, cabB = false, limiterOn = false;
-        int routing = 0;
-        float inputVolume = 0.0f, outputVolume = 0.0f;
-    };
-    void takeChainSettings() noexcept;
     /** [audio thread] The bulk-change fade around a block: false when the block is silent. */
     bool beginBulkFade() noexcept;
     void endBulkFade (juce::AudioBuffer<float>& buffer) noexcept;
     bool isAudioRunning() const noexcept;
 
     // [control thread, inside a bulk change]
+    /** The full synchronisation, with the editor flags raised (not at prepare). */
     void synchronise (bool allModels);
-    void syncModule (dsp::FxBase& module, DispatchTarget target);
-    void setChainToRest();
     /** Ends a bulk change's parameter writes: the synchronisation, here or after the fade. */
     void finishBulkChange();
     /** No fade in progress, nothing requested: after a synchronisation in place. */
@@ -287,11 +254,9 @@ private:
     bool isBulkChangeOnThisThread() const noexcept;
     void raiseSyncFlags() noexcept;
 
-    amps::AmpModelShell& ampModel (int index) noexcept { return *ampModels[(std::size_t) index]; }
-
     ProcessorParameters parameters;
     ProcessorState state;
-    std::array<amps::AmpModelShell*, AmpSwitch::numModels> ampModels;
+    ParameterHandOver handOver { chain, state, parameters };
     std::array<juce::String, numTextParameters> textParameterValues;
     std::unique_ptr<juce::XmlElement> lastStateXml;
     std::unique_ptr<BulkChange> presetBulk;
@@ -306,29 +271,17 @@ private:
     std::atomic<std::int64_t> lastBlockNanos { 0 }; // steady clock at the last real-time block
     std::atomic<std::int64_t> lastBlockLengthNanos { 0 };
     std::atomic<std::thread::id> bulkThread {};
-    std::atomic<std::uint64_t> dirtyParameters { 0 };
-    static_assert (numParameters <= 64, "the dirty mask holds one bit per host parameter");
     dsp::RelaxedValue<bool> prepared { false };
     dsp::RelaxedValue<bool> offline { false };
     dsp::RelaxedValue<double> tailSeconds { 0.0 };
 
-    AmpSwitch ampSwitch;
-    AmpPreparationJob ampPreparationJob { *this };
     std::atomic<std::thread::id> audioThread {}; // the thread of the last real-time block
     std::atomic<int> deferredProgram { -1 };
     ProgramChangeJob programChangeJob { *this };
     BulkSyncJob bulkSyncJob { *this };
 
-    // Audio-chain state: written by the audio thread, and by the control thread only while
+    // The bulk-change fade: written by the audio thread, and by the control thread only while
     // processing is suspended.
-    int blockSize = 512;
-    int rampLength = 2048;
-    float meterDecay = 0.0f;
-    float meterLevel = 0.0f;
-    float clipHoldTime = 1.0f;
-    float blockDuration = 0.0f;
-    bool effectOn = false;
-    ChainSettings heard;
     enum class BulkPhase
     {
         Playing,
@@ -346,9 +299,5 @@ private:
         by a synchronisation (while processing is suspended) so that it leaves the fade at rest on
         the side the host chose. */
     dsp::RelaxedValue<bool> hostBypassed { false };
-    int wantedAmpIndex = 0;
-    std::uint32_t ampChangesWhilePreparing = 0; // model-local indices changed since a request
-    LinearRamp bypassMix, inputGain, outputGain;
-    dsp::ScratchBuffer dryBufferLeft, dryBufferRight, ampScratchLeft, ampScratchRight;
 };
 } // namespace processor

@@ -1,12 +1,8 @@
-// The processor's audio chain: prepareToPlay and processBlock.
+#include "processor/ProcessorChain.h"
 
-#include "processor/BrumvaleVistrelAudioProcessor.h"
-
-#include "dsp/interfaces/FiniteInput.h"
 #include "dsp/interfaces/RateBand.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace processor
@@ -28,11 +24,12 @@ namespace
 
     void copy (const float* source, float* destination, int n) noexcept { std::copy_n (source, n, destination); }
 
-    /** The input routing of a block, in place on the first channel (`right` is the second channel
-        when there is a right input, else null); returns whether the block runs stereo. Without a
-        right input "Right" reads silence into the chain, while the pass-through leaves the left
-        input as it is (`silenceWithoutRight` false). */
-    bool routeInput (InputRouting routing, float* left, float* right, int n, bool silenceWithoutRight) noexcept
+    /** The dry signal of a block, routed in place on the first channel (`right` is the second
+        channel when there is a right input, else null); returns whether the block runs stereo.
+        Without a right input every routing but "Sum" and "Right" leaves the input as it is; the
+        chain then hears silence for "Right" (see `ProcessorChain::process`), while the dry signal
+        stays the input. */
+    bool routeInput (InputRouting routing, float* left, float* right, int n) noexcept
     {
         switch (routing)
         {
@@ -40,8 +37,6 @@ namespace
             case InputRouting::Right:
                 if (right != nullptr)
                     copy (right, left, n);
-                else if (silenceWithoutRight)
-                    std::fill_n (left, n, 0.0f);
                 return false;
             case InputRouting::Sum:
                 if (right != nullptr)
@@ -52,20 +47,54 @@ namespace
         }
         return false;
     }
-
-    bool isOn (float value) noexcept { return value >= 0.5f; }
 } // namespace
 
-void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+ProcessorChain::ProcessorChain (dsp::Worker& w, dsp::RelaxedValue<float>& inputMeterLevel,
+                                dsp::RelaxedValue<float>& outputClipLed)
+    : worker (w),
+      publishedMeterLevel (inputMeterLevel),
+      publishedClipLed (outputClipLed),
+      modules { { &noiseGate, &ampModelA, &ampModelB, &ampModelC, &cabinetModule, &irLoaderModule, &outputFilter,
+                  &limiterModule } },
+      ampModels { { &ampModelA, &ampModelB, &ampModelC } }
 {
-    BulkChange bulk (*this, true);
+    worker.add (cabinetModule.getRebuildJob());
+    worker.add (ampPreparationJob);
+}
 
+ProcessorChain::~ProcessorChain()
+{
+    disconnectModulesFromWorker();
+    worker.remove (ampPreparationJob);
+    worker.remove (cabinetModule.getRebuildJob());
+}
+
+void ProcessorChain::connectModulesToWorker()
+{
+    irLoaderModule.setWorker (&worker);
+    for (auto* model : ampModels)
+        model->setWorker (&worker);
+}
+
+void ProcessorChain::disconnectModulesFromWorker()
+{
+    for (auto* model : ampModels)
+        model->setWorker (nullptr);
+    irLoaderModule.setWorker (nullptr);
+}
+
+//==================================================================================================
+// [control thread, processing suspended]
+
+void ProcessorChain::prepare (double sampleRate, int samplesPerBlock)
+{
     const bool grown = blockSize < samplesPerBlock || ampScratchLeft.capacity() < samplesPerBlock;
     blockSize = juce::jmax (1, samplesPerBlock);
     for (auto* buffer : { &ampScratchLeft, &ampScratchRight, &dryBufferLeft, &dryBufferRight })
         buffer->allocate (blockSize, grown);
 
     const auto rate = (float) sampleRate;
+    preparedRate = sampleRate;
     rampLength = dsp::rateBandLength (rate);
     for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
         ramp->setLength (rampLength);
@@ -74,101 +103,50 @@ void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int sample
     meterDecay = (float) std::exp ((double) (-1000.0f / (rate * meterReleaseMs)));
     blockDuration = (float) blockSize / rate;
 
-    for (dsp::FxBase* module : std::initializer_list<dsp::FxBase*> { &noiseGate, &ampModelA, &ampModelB, &ampModelC,
-                                                                     &cabinet, &irLoader, &outputFilter, &limiter })
+    for (auto* m : modules)
     {
-        module->setSampleRate (rate);
-        module->setMaxBlockSize (blockSize, grown);
+        m->setSampleRate (rate);
+        m->setMaxBlockSize (blockSize, grown);
     }
+}
 
-    synchronise (true);
-    preparedRate = sampleRate;
-    bulkFadeLength = juce::jmax (1, (int) std::lround (bulkFadeSeconds * sampleRate));
-    settleBulkFade();
-    takeChainSettings();
+void ProcessorChain::setToRest (const ChainSettings& settings) noexcept
+{
+    bypassMix.setToRest (settings.effectOn ? 1.0f : 0.0f);
+    inputGain.setToRest (2.0f * settings.inputVolume);
+    outputGain.setToRest (2.0f * settings.outputVolume);
+    meterLevel = 0.0f;
+    publishedMeterLevel = 0.0f;
+    clipHoldTime = 1.0f;
+    publishedClipLed = 0.0f;
+}
 
-    // The limiter delays its input by N - 1 samples whether it is on or off (so that switching
-    // it never shifts the signal in time); nothing else in the chain has latency.
-    setLatencySamples (limiter.getLatencySamples());
+void ProcessorChain::setNonRealtime (bool isNonRealtime) noexcept
+{
+    for (auto* model : ampModels)
+        model->setNonRealtime (isNonRealtime);
+}
+
+double ProcessorChain::getTailSeconds() const noexcept
+{
+    // The cabinet's and the loader's impulse responses and the limiter's delay.
     const double irSeconds = (double) dsp::NewAmpCabinet::irLength / 96000.0
-                             + (double) dsp::NewAmpIRLoader::irLengthForRate (rate) / sampleRate;
-    tailSeconds = irSeconds + (double) limiter.getLatencySamples() / sampleRate;
-
-    prepared = true;
+                             + (double) dsp::NewAmpIRLoader::irLengthForRate ((float) preparedRate) / preparedRate;
+    return irSeconds + (double) getLatencySamples() / preparedRate;
 }
 
 //==================================================================================================
-void BrumvaleVistrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// [audio thread]
+
+bool ProcessorChain::isPassingThrough() const noexcept
 {
-    hostBypassed = false;
-    render (buffer);
+    return ! heard.effectOn && ! bypassMix.isRamping() && bypassMix.value <= silenceFloor;
 }
 
-void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) noexcept
+void ProcessorChain::process (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
-
-    const int channels = buffer.getNumChannels();
-    if (channels == 0)
-        return;
     const int n = buffer.getNumSamples();
-    const int ins = juce::jmin (getTotalNumInputChannels(), channels);
-    const int outs = juce::jmin (getTotalNumOutputChannels(), channels);
-
-    for (int ch = ins; ch < outs; ++ch)
-        buffer.clear (ch, 0, n);
-
-    if (! prepared.load())
-        return;
-
-    // Non-finite samples from the host enter the chain (and the dry and pass-through paths) as 0.
-    for (int ch = 0; ch < juce::jmin (ins, 2); ++ch)
-        dsp::zeroNonFinite (buffer.getWritePointer (ch), n);
-
-    if (suspendCount.load() > 0)
-    {
-        for (int ch = 0; ch < outs; ++ch)
-            buffer.clear (ch, 0, n);
-        return;
-    }
-
-    if (! offline.load())
-    {
-        if (audioThread.load (std::memory_order_relaxed) != std::this_thread::get_id())
-            audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-        lastBlockNanos.store (std::chrono::duration_cast<std::chrono::nanoseconds> (
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count(),
-                              std::memory_order_relaxed);
-        lastBlockLengthNanos.store ((std::int64_t) (1.0e9 * (double) n / preparedRate), std::memory_order_relaxed);
-    }
-    if (! beginBulkFade())
-    {
-        buffer.clear(); // every channel the chain may have written, whatever the layout
-        return;
-    }
-    // While the output fades out of a setting, the chain keeps playing that setting: recorded
-    // changes wait for the synchronisation that follows.
-    if (bulkPhase != BulkPhase::FadingOut)
-    {
-        beginBlock();
-        takeChainSettings();
-    }
-
-    effectOn = heard.effectOn;
-    if (! effectOn && ! bypassMix.isRamping() && bypassMix.value <= silenceFloor)
-    {
-        meterLevel = 0.0f;
-        inputMeterLevel = 0.0f;
-        clipHoldTime = clipHoldSeconds;
-        outputClipLed = 0.0f;
-        passThrough (buffer, ins, outs);
-        endBulkFade (buffer);
-        return;
-    }
-    if (n <= 0)
-        return;
-
+    const bool effectOn = heard.effectOn;
     if (! effectOn)
         for (int i = 0; i < n; ++i)
         {
@@ -178,9 +156,13 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
         }
 
     float* left = buffer.getWritePointer (0);
-    float* right = (ins > 1 || outs > 1) && channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    float* right = (ins > 1 || outs > 1) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    const bool stereo = routeInput ((InputRouting) heard.routing, left, ins > 1 ? right : nullptr, n, true);
+    const auto routing = (InputRouting) heard.routing;
+    const bool stereo = routeInput (routing, left, ins > 1 ? right : nullptr, n);
+    // With a single input "Right" feeds silence into the chain. The dry signal stays the input,
+    // as the pass-through plays it, so that the bypass fades meet the pass-through without a step.
+    const bool silentInput = routing == InputRouting::Right && ins <= 1;
 
     // Ramp targets, read once per block.
     inputGain.setTarget (2.0f * heard.inputVolume);
@@ -192,119 +174,30 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
     for (int offset = 0; offset < n; offset += blockSize)
     {
         const int count = juce::jmin (blockSize, n - offset);
-        processChunk (left + offset, right != nullptr ? right + offset : nullptr, count, outs, stereo);
+        processChunk (left + offset, right != nullptr ? right + offset : nullptr, count, outs, stereo, silentInput);
     }
-    inputMeterLevel = meterLevel;
+    publishedMeterLevel = meterLevel;
 
-    // The clip indicator counts host blocks, in the block duration of prepareToPlay.
+    // The clip indicator counts host blocks, in the block duration of prepare.
     if (heard.limiterOn)
-        outputClipLed = 0.0f;
+        publishedClipLed = 0.0f;
     else if (clipHoldTime < clipHoldSeconds)
     {
-        outputClipLed = 1.0f;
+        publishedClipLed = 1.0f;
         clipHoldTime += blockDuration;
     }
     else
-        outputClipLed = 0.0f;
-    endBulkFade (buffer);
+        publishedClipLed = 0.0f;
 }
 
-void BrumvaleVistrelAudioProcessor::takeChainSettings() noexcept
-{
-    heard.effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
-    heard.routing = currentChoice (param::inputChannel);
-    heard.inputVolume = currentValue (param::inputVolume);
-    heard.outputVolume = currentValue (param::outputVolume);
-    heard.stereoCab = isOn (currentValue (param::stereoCabIrOn));
-    heard.cabA = isOn (currentValue (param::cabOnA));
-    heard.cabB = isOn (currentValue (param::cabOnB));
-    heard.limiterOn = isOn (currentValue (param::limiterOn));
-}
-
-bool BrumvaleVistrelAudioProcessor::beginBulkFade() noexcept
-{
-    if (offline.load() && bulkPhase != BulkPhase::Playing)
-    {
-        // Rendering went offline while a change made in real time was pending: finish it here,
-        // without a fade, when no control thread holds the mutex (else this block is silent).
-        std::unique_lock<std::recursive_mutex> lock (controlMutex, std::try_to_lock);
-        if (! lock.owns_lock())
-            return false;
-        synchronise (false);
-        settleBulkFade();
-        return true;
-    }
-
-    switch (bulkPhase)
-    {
-        case BulkPhase::Playing:
-        case BulkPhase::FadingIn:
-        {
-            const auto requests = bulkRequests.load (std::memory_order_acquire);
-            if (requests != bulkSeen)
-            {
-                bulkSeen = requests;
-                bulkPhase = BulkPhase::FadingOut; // from the gain reached so far
-            }
-            return true;
-        }
-        case BulkPhase::FadingOut: return true;
-        case BulkPhase::Silent:
-            if (bulkSyncWord.load (std::memory_order_acquire) != 3)
-                return false;
-            bulkSyncWord.store (0, std::memory_order_relaxed);
-            // A request made after the synchronisation took the mutex fades out again next block.
-            bulkSeen = bulkSynced.load (std::memory_order_relaxed);
-            bulkPhase = BulkPhase::FadingIn;
-            bulkFadePosition = 0;
-            return true;
-    }
-    return true;
-}
-
-void BrumvaleVistrelAudioProcessor::endBulkFade (juce::AudioBuffer<float>& buffer) noexcept
-{
-    if (bulkPhase != BulkPhase::FadingOut && bulkPhase != BulkPhase::FadingIn)
-        return;
-    const bool fadingOut = bulkPhase == BulkPhase::FadingOut;
-    const int n = buffer.getNumSamples();
-    const float phaseStep = juce::MathConstants<float>::pi / (float) bulkFadeLength;
-    for (int i = 0; i < n; ++i)
-    {
-        if (fadingOut)
-            bulkFadePosition = juce::jmax (0, bulkFadePosition - 1);
-        else
-            bulkFadePosition = juce::jmin (bulkFadeLength, bulkFadePosition + 1);
-        // A raised cosine: no corner where it starts or ends.
-        const float gain = 0.5f - 0.5f * std::cos (phaseStep * (float) bulkFadePosition);
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            buffer.getWritePointer (ch)[i] *= gain;
-    }
-    if (fadingOut && bulkFadePosition == 0)
-    {
-        // The audio thread touches no module until the synchronisation is done.
-        bulkPhase = BulkPhase::Silent;
-        bulkSyncWord.store (1, std::memory_order_release);
-        dsp::Worker::request (bulkSyncJob);
-    }
-    else if (! fadingOut && bulkFadePosition == bulkFadeLength)
-        bulkPhase = BulkPhase::Playing;
-}
-
-void BrumvaleVistrelAudioProcessor::settleBulkFade() noexcept
-{
-    bulkPhase = BulkPhase::Playing;
-    bulkFadePosition = bulkFadeLength;
-    bulkSyncWord.store (0, std::memory_order_release);
-    bulkSeen = bulkRequests.load (std::memory_order_acquire);
-}
-
-void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int n, int outs, bool stereo) noexcept
+void ProcessorChain::processChunk (float* left, float* right, int n, int outs, bool stereo, bool silentInput) noexcept
 {
     float* dryLeft = dryBufferLeft.data();
     float* dryRight = dryBufferRight.data();
     copy (left, dryLeft, n);
     copy (stereo ? right : left, dryRight, n);
+    if (silentInput)
+        std::fill_n (left, n, 0.0f);
 
     if (stereo)
         noiseGate.processBlockStereo (left, right, n);
@@ -351,15 +244,15 @@ void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int
 
     // The cabinet runs while a microphone is on and through its own fade-out after the last one
     // was switched off.
-    if (heard.cabA || heard.cabB || cabinet.crossfade().getState() != dsp::BypassFadeState::Bypassed)
+    if (heard.cabA || heard.cabB || cabinetModule.crossfade().getState() != dsp::BypassFadeState::Bypassed)
     {
         if (stereoOut)
-            cabinet.processBlockStereo (left, right, n);
+            cabinetModule.processBlockStereo (left, right, n);
         else
-            cabinet.processBlockMono (left, n);
+            cabinetModule.processBlockMono (left, n);
     }
 
-    if (! stereoOut && outs > 1 && right != nullptr && irLoader.getNumIrChannels() >= 2)
+    if (! stereoOut && outs > 1 && right != nullptr && irLoaderModule.getNumIrChannels() >= 2)
     {
         stereoOut = true;
         copy (left, right, n);
@@ -367,12 +260,12 @@ void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int
 
     if (stereoOut)
     {
-        irLoader.processBlockStereo (left, right, n);
+        irLoaderModule.processBlockStereo (left, right, n);
         outputFilter.processBlockStereo (left, right, n);
     }
     else
     {
-        irLoader.processBlockMono (left, n);
+        irLoaderModule.processBlockMono (left, n);
         outputFilter.processBlockMono (left, n);
     }
 
@@ -394,16 +287,16 @@ void BrumvaleVistrelAudioProcessor::processChunk (float* left, float* right, int
         clipHoldTime = 0.0f;
 
     if (stereoOut)
-        limiter.processBlockStereo (left, right, n);
+        limiterModule.processBlockStereo (left, right, n);
     else
     {
-        limiter.processBlockMono (left, n);
+        limiterModule.processBlockMono (left, n);
         if (outs > 1 && right != nullptr)
             copy (left, right, n);
     }
 }
 
-void BrumvaleVistrelAudioProcessor::processAmplifier (float* left, float* right, int n, bool stereo) noexcept
+void ProcessorChain::processAmplifier (float* left, float* right, int n, bool stereo) noexcept
 {
     auto run = [stereo] (amps::AmpModelShell& model, float* l, float* r, int count) {
         if (stereo)
@@ -437,9 +330,13 @@ void BrumvaleVistrelAudioProcessor::processAmplifier (float* left, float* right,
     ampSwitch.endBlock();
 }
 
-//==================================================================================================
-void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept
+void ProcessorChain::passThrough (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept
 {
+    meterLevel = 0.0f;
+    publishedMeterLevel = 0.0f;
+    clipHoldTime = clipHoldSeconds;
+    publishedClipLed = 0.0f;
+
     const int n = buffer.getNumSamples();
     if (n <= 0 || ins <= 0)
         return;
@@ -448,7 +345,7 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
     // copy, so the end of the fade is seamless.
     float* left = buffer.getWritePointer (0);
     float* right = ins > 1 ? buffer.getWritePointer (1) : nullptr;
-    const bool stereo = routeInput ((InputRouting) heard.routing, left, right, n, false);
+    const bool stereo = routeInput ((InputRouting) heard.routing, left, right, n);
 
     // The limiter keeps running: its look-ahead delay is the latency the host compensates, so
     // the pass-through is the input delayed by the same N - 1 samples (bit for bit while the
@@ -457,9 +354,9 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
     {
         const int count = juce::jmin (blockSize, n - offset);
         if (stereo)
-            limiter.processBlockStereo (left + offset, right + offset, count);
+            limiterModule.processBlockStereo (left + offset, right + offset, count);
         else
-            limiter.processBlockMono (left + offset, count);
+            limiterModule.processBlockMono (left + offset, count);
     }
 
     if (! stereo)
@@ -467,13 +364,18 @@ void BrumvaleVistrelAudioProcessor::passThrough (juce::AudioBuffer<float>& buffe
             buffer.copyFrom (ch, 0, buffer, 0, 0, n);
 }
 
-// The host's bypass switches the effect off the way `onBypass` does: the same fade over the ramp
-// length (a hard switch between the processed and the dry signal would click), then the same
-// pass-through delayed by the limiter's look-ahead (the latency the host compensates, so bypassed
-// and processed tracks stay aligned).
-void BrumvaleVistrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+//==================================================================================================
+// [worker, or the offline audio thread]
+
+void ProcessorChain::runAmpPreparation()
 {
-    hostBypassed = true;
-    render (buffer);
+    const int index = ampSwitch.claimPreparation();
+    if (index < 0)
+        return;
+    // The audio thread does not touch this model until it reads that it is ready.
+    auto& model = ampModel (index);
+    model.reset();
+    model.activate(); // takes the ten stored values over and warms the channel up
+    ampSwitch.finishPreparation (index);
 }
 } // namespace processor

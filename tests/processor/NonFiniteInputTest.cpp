@@ -105,7 +105,7 @@ namespace
         h->processor->setCurrentIrPath (impulseResponse.getFullPathName());
         h->prepare (rate, block); // a full synchronisation: every module takes the setting over
         h->run ({ test_support::makeConstant (block, 0.0f) }, block); // the response loads offline
-        EXPECT_EQ (h->processor->irLoader.getNumIrChannels(), 2) << "the impulse response did not load";
+        EXPECT_EQ (h->processor->getChain().irLoader().getNumIrChannels(), 2) << "the impulse response did not load";
         return h;
     }
 
@@ -126,17 +126,19 @@ namespace
             h.processBlock (buffer);
             return;
         }
+        using processor::ChainModule;
+        auto& chain = p.getChain();
         dsp::FxModuleBase* module = nullptr;
         switch (target)
         {
-            case Target::NoiseGate: module = &p.noiseGate; break;
-            case Target::AmpModelA: module = &p.ampModelA; break;
-            case Target::AmpModelB: module = &p.ampModelB; break;
-            case Target::AmpModelC: module = &p.ampModelC; break;
-            case Target::Cabinet: module = &p.cabinet; break;
-            case Target::IrLoader: module = &p.irLoader; break;
-            case Target::OutputFilter: module = &p.outputFilter; break;
-            case Target::Limiter: module = &p.limiter; break;
+            case Target::NoiseGate: module = &chain.module (ChainModule::NoiseGate); break;
+            case Target::AmpModelA: module = &chain.module (ChainModule::AmpModelA); break;
+            case Target::AmpModelB: module = &chain.module (ChainModule::AmpModelB); break;
+            case Target::AmpModelC: module = &chain.module (ChainModule::AmpModelC); break;
+            case Target::Cabinet: module = &chain.module (ChainModule::Cabinet); break;
+            case Target::IrLoader: module = &chain.module (ChainModule::IrLoader); break;
+            case Target::OutputFilter: module = &chain.module (ChainModule::OutputFilter); break;
+            case Target::Limiter: module = &chain.module (ChainModule::Limiter); break;
             case Target::Processor: break;
         }
         if (stereo)

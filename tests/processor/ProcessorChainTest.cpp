@@ -170,10 +170,110 @@ TEST (ProcessorChainTest, NoJumpWhereTheBypassFadeEnds)
             ASSERT_LE (std::fabs (out[(std::size_t) c][(std::size_t) i] - out[(std::size_t) c][(std::size_t) (i - 1)]), maxStep)
                 << "channel " << c << " sample " << i;
 }
+
+// "Input R" with a single input feeds silence into the chain, and the bypassed plug-in passes
+// the input through: the bypass fade runs between the two in both directions, without a step
+// where the pass-through begins or ends.
+TEST (ProcessorChainTest, NoJumpAtTheBypassFadesOfAMonoInputReadAsRight)
+{
+    ProcessorHarness h (1, 2, 44100.0, 64);
+    h.makeNeutral();
+    h.choose (param::inputChannel, 1);
+    const int rampLength = h.processor->getRampLength();
+    const int n = 4 * rampLength;
+    const auto x = test_support::makeConstant (n, 0.25f);
+    std::vector<std::vector<float>> out { {}, {} };
+    auto play = [&] {
+        const auto y = h.run ({ x }, 64);
+        for (int c = 0; c < 2; ++c)
+            out[(std::size_t) c].insert (out[(std::size_t) c].end(), y[(std::size_t) c].begin(), y[(std::size_t) c].end());
+    };
+    play();
+    EXPECT_EQ (out[0].back(), 0.0f) << "with the effect on, the chain hears silence";
+    h.setOn (param::onBypass, false);
+    play();
+    EXPECT_EQ (out[0].back(), 0.25f) << "bypassed, the input passes through";
+    h.setOn (param::onBypass, true);
+    play();
+    EXPECT_EQ (out[0].back(), 0.0f);
+
+    // The fades are linear over the ramp length: 0.25 / rampLength a sample.
+    const float maxStep = 1.5f * 0.25f / (float) rampLength;
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t i = 1; i < out[(std::size_t) c].size(); ++i)
+            ASSERT_LE (std::fabs (out[(std::size_t) c][i] - out[(std::size_t) c][i - 1]), maxStep) << "channel " << c << " sample " << i;
+}
 } // namespace processor_test
 
 namespace processor_test
 {
+/** What the two outputs of the bypassed plug-in carry: each output sample as a function of the
+    left and right input samples. */
+enum class Heard
+{
+    Left,
+    Right,
+    Mean
+};
+
+struct PassThroughCase
+{
+    const char* name;
+    int ins;
+    int routing; // the `inputChannel` choice: "Input L", "Input R", "Sum L+R", "Stereo"
+    Heard left, right;
+};
+
+class ProcessorPassThroughTest : public ::testing::TestWithParam<PassThroughCase>
+{
+};
+
+// The pass-through keeps the input routing the bypass fade's dry signal has: with two inputs the
+// routed signal reaches both outputs ("Stereo" keeps the two sides); a single input passes as it
+// is, "Input R" included (the chain hears silence there, the dry signal is the input).
+TEST_P (ProcessorPassThroughTest, OutputsAreTheRoutedInputDelayedByTheLatency)
+{
+    const auto& c = GetParam();
+    ProcessorHarness h (c.ins, 2, 44100.0, 256);
+    h.makeNeutral();
+    h.choose (param::inputChannel, c.routing);
+    h.setOn (param::onBypass, false);
+    const auto left = test_support::makeNoise (256, 11, 0.5f);
+    const auto right = test_support::makeNoise (256, 12, 0.5f);
+    for (int b = 0; b < 40; ++b) // the bypass fade over
+        h.run ({ left, right }, 256);
+    const auto out = h.run ({ left, right }, 256);
+
+    auto expected = [&] (Heard heard, std::size_t i) {
+        switch (heard)
+        {
+            case Heard::Left: return left[i];
+            case Heard::Right: return right[i];
+            case Heard::Mean: return (left[i] + right[i]) * 0.5f;
+        }
+        return 0.0f;
+    };
+    // The input repeats every block, so the delayed output lines up with the block itself.
+    const int d = h.processor->getLatencySamples();
+    for (int i = 0; i < 256; ++i)
+    {
+        const auto source = (std::size_t) ((i - d % 256 + 256) % 256);
+        ASSERT_EQ (out[0][(std::size_t) i], expected (c.left, source)) << "left output, sample " << i;
+        ASSERT_EQ (out[1][(std::size_t) i], expected (c.right, source)) << "right output, sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Routings, ProcessorPassThroughTest,
+    ::testing::Values (PassThroughCase { "StereoInLeft", 2, 0, Heard::Left, Heard::Left },
+                       PassThroughCase { "StereoInRight", 2, 1, Heard::Right, Heard::Right },
+                       PassThroughCase { "StereoInSum", 2, 2, Heard::Mean, Heard::Mean },
+                       PassThroughCase { "StereoInStereo", 2, 3, Heard::Left, Heard::Right },
+                       PassThroughCase { "MonoInRight", 1, 1, Heard::Left, Heard::Left },
+                       PassThroughCase { "MonoInSum", 1, 2, Heard::Left, Heard::Left },
+                       PassThroughCase { "MonoInStereo", 1, 3, Heard::Left, Heard::Left }),
+    test_support::rowName);
+
 // Switching the last microphone off fades the cabinet out with its own crossfade: the output
 // moves from the cabinet's sound to the dry amplifier signal without a step.
 TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)
@@ -202,7 +302,7 @@ TEST (ProcessorChainTest, LastMicrophoneOffFadesTheCabinetOut)
     std::vector<float> joined (before.end() - 256, before.end());
     joined.insert (joined.end(), after.begin(), after.begin() + 4096);
     EXPECT_LE (maxStep (joined, 0, (int) joined.size()), 1.2f * std::max (steadyCabinet, steadyDry));
-    EXPECT_EQ (h.processor->cabinet.crossfade().getState(), dsp::BypassFadeState::Bypassed);
+    EXPECT_EQ (h.processor->getChain().cabinet().crossfade().getState(), dsp::BypassFadeState::Bypassed);
 }
 
 // The host's own bypass acts as the effect switch: after the bypass fade a mono input reaches

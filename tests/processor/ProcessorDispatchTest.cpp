@@ -8,18 +8,20 @@ namespace processor_test
 {
 namespace
 {
+    using processor::ChainModule;
     using processor::DispatchTarget;
 
-    std::vector<dsp::FxBase*> modulesOf (BrumvaleVistrelAudioProcessor& p, DispatchTarget target)
+    std::vector<const dsp::FxBase*> modulesOf (const BrumvaleVistrelAudioProcessor& p, DispatchTarget target)
     {
+        const auto& chain = p.getChain();
         switch (target)
         {
-            case DispatchTarget::NoiseGate: return { &p.noiseGate };
-            case DispatchTarget::AmpModels: return { &p.ampModelA, &p.ampModelB, &p.ampModelC };
-            case DispatchTarget::Cabinet: return { &p.cabinet };
-            case DispatchTarget::IrLoader: return { &p.irLoader };
-            case DispatchTarget::OutputFilter: return { &p.outputFilter };
-            case DispatchTarget::Limiter: return { &p.limiter };
+            case DispatchTarget::NoiseGate: return { &chain.module (ChainModule::NoiseGate) };
+            case DispatchTarget::AmpModels: return { &chain.ampModel (0), &chain.ampModel (1), &chain.ampModel (2) };
+            case DispatchTarget::Cabinet: return { &chain.module (ChainModule::Cabinet) };
+            case DispatchTarget::IrLoader: return { &chain.module (ChainModule::IrLoader) };
+            case DispatchTarget::OutputFilter: return { &chain.module (ChainModule::OutputFilter) };
+            case DispatchTarget::Limiter: return { &chain.module (ChainModule::Limiter) };
             case DispatchTarget::Processor:
             case DispatchTarget::AmpSwitch: break;
         }
@@ -81,7 +83,7 @@ TEST (ProcessorDispatchTest, MicrophoneAxisCentreAndEdges)
     {
         h.set (param::micAxisA, v);
         processSilence (h, 64);
-        EXPECT_FLOAT_EQ (h.processor->cabinet.getParameter (7), expected) << v;
+        EXPECT_FLOAT_EQ (h.processor->getChain().cabinet().getParameter (7), expected) << v;
     }
 }
 
@@ -90,33 +92,32 @@ TEST (ProcessorDispatchTest, MicrophoneAxisCentreAndEdges)
 TEST (ProcessorDispatchTest, SynchronisationConstants)
 {
     ProcessorHarness h;
-    auto& p = *h.processor;
-    EXPECT_EQ (p.noiseGate.getParameter (1), 1.0f);
-    EXPECT_EQ (p.cabinet.getParameter (21), 0.5f);
-    EXPECT_EQ (p.cabinet.getParameter (0), 1.0f);
+    const auto& chain = h.processor->getChain();
+    EXPECT_EQ (chain.module (ChainModule::NoiseGate).getParameter (1), 1.0f);
+    EXPECT_EQ (chain.cabinet().getParameter (21), 0.5f);
+    EXPECT_EQ (chain.cabinet().getParameter (0), 1.0f);
     h.setOn (param::cabOnA, false);
     h.setOn (param::cabOnB, false);
     processSilence (h, 64);
-    EXPECT_EQ (p.cabinet.getParameter (0), 0.0f);
+    EXPECT_EQ (chain.cabinet().getParameter (0), 0.0f);
     h.setOn (param::cabOnB, true);
     processSilence (h, 64);
-    EXPECT_EQ (p.cabinet.getParameter (0), 1.0f);
+    EXPECT_EQ (chain.cabinet().getParameter (0), 1.0f);
 }
 
 // An amplifier control is stored by all three models; only the one heard acts on it.
 TEST (ProcessorDispatchTest, AmplifierControlActsOnlyOnTheSelectedModel)
 {
     ProcessorHarness h;
-    auto& p = *h.processor;
-    const int selected = p.getCurrentAmpIndex();
-    const int channel = 1 - p.ampModelA.getCurrentChannel();
+    const auto& chain = h.processor->getChain();
+    const int selected = h.processor->getCurrentAmpIndex();
+    const int channel = 1 - chain.ampModel (0).getCurrentChannel();
     h.choose (param::ampChannel, channel);
     processSilence (h, 512);
-    amps::AmpModelShell* models[] = { &p.ampModelA, &p.ampModelB, &p.ampModelC };
     for (int m = 0; m < 3; ++m)
     {
-        EXPECT_EQ (models[m]->getCurrentChannel(), m == selected ? channel : 1 - channel) << "model " << m;
-        EXPECT_EQ (models[m]->getParameter (1), (float) channel) << "model " << m;
+        EXPECT_EQ (chain.ampModel (m).getCurrentChannel(), m == selected ? channel : 1 - channel) << "model " << m;
+        EXPECT_EQ (chain.ampModel (m).getParameter (1), (float) channel) << "model " << m;
     }
 }
 
@@ -133,7 +134,7 @@ TEST (ProcessorProgramTest, ProgramChangeReloadsTheSlotEvenForTheSameIndex)
     p.setCurrentProgram (0);
     EXPECT_FLOAT_EQ (p.parameter (param::gateThr).getValue(), 0.75f);
     processSilence (h, 64);
-    EXPECT_FLOAT_EQ (p.noiseGate.getParameter (2), 0.75f);
+    EXPECT_FLOAT_EQ (p.getChain().module (ChainModule::NoiseGate).getParameter (2), 0.75f);
 
     p.widgetsNeedRefresh = false;
     p.setCurrentProgram (3);
@@ -200,9 +201,9 @@ TEST (ProcessorProgramTest, ABSwitchKeepsTheLockedInputChannel)
     EXPECT_FLOAT_EQ (p.parameter (param::gateThr).getValue(), 0.8f);
     EXPECT_EQ (p.parameter (param::inputChannel).getValue(), 1.0f) << "locked: keeps its live value";
     EXPECT_EQ (p.getTextParameter (0), "/nowhere/b.wav");
-    EXPECT_EQ (p.irLoader.getTextParameter (0), "/nowhere/b.wav");
+    EXPECT_EQ (p.getChain().irLoader().getTextParameter (0), "/nowhere/b.wav");
     processSilence (h, 64);
-    EXPECT_FLOAT_EQ (p.noiseGate.getParameter (2), 0.8f);
+    EXPECT_FLOAT_EQ (p.getChain().module (ChainModule::NoiseGate).getParameter (2), 0.8f);
 
     p.setParameterLocked ("inputChannel", false);
     p.switchChannelAB (0);
@@ -243,9 +244,9 @@ TEST (ProcessorProgramTest, HostStateRestoresProgramsIntoTheModules)
     p.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (p.getCurrentProgram(), 2);
     EXPECT_FLOAT_EQ (p.parameter (param::micDistanceA).getValue(), 0.625f);
-    EXPECT_FLOAT_EQ (p.cabinet.getParameter (8), 0.625f);
+    EXPECT_FLOAT_EQ (p.getChain().cabinet().getParameter (8), 0.625f);
     EXPECT_TRUE (p.widgetsNeedRefresh.load());
     p.setCurrentProgram (0);
-    EXPECT_FLOAT_EQ (p.noiseGate.getParameter (2), 0.375f);
+    EXPECT_FLOAT_EQ (p.getChain().module (ChainModule::NoiseGate).getParameter (2), 0.375f);
 }
 } // namespace processor_test

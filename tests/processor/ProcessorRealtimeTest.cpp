@@ -226,7 +226,7 @@ TEST (ProcessorLayoutDecisionTest, TwoChannelImpulseResponseMakesTheChainStereo)
         h.setOn (param::stereoCabIrOn, false);
         h.processor->setCurrentIrPath (file.getFullPathName());
         h.run ({ test_support::makeConstant (8192, 0.0f) }, 512);
-        ASSERT_EQ (h.processor->irLoader.getNumIrChannels(), channels);
+        ASSERT_EQ (h.processor->getChain().irLoader().getNumIrChannels(), channels);
         const auto out = h.run ({ guitarLike (8192, 44100.0) }, 512);
         double difference = 0.0;
         for (int i = 4096; i < 8192; ++i)

@@ -87,7 +87,7 @@ TEST_F (IrBrowser, GoodFileIsLoadedAndShown)
     EXPECT_EQ (processor.getCurrentIrPath(), file.getFullPathName());
     EXPECT_EQ (processor.getTextParameter (0), file.getFullPathName());
     process();
-    EXPECT_TRUE (processor.irLoader.isResponseLoaded());
+    EXPECT_TRUE (processor.getChain().irLoader().isResponseLoaded());
     EXPECT_EQ (menu.getText(), "Room");
     EXPECT_TRUE (skipMark);
     EXPECT_TRUE (processor.irChanged.load());
@@ -124,8 +124,8 @@ TEST_P (IrBrowserBadFile, ShowsTheAlertAndKeepsThePreviousResponse)
     choose (good);
     ASSERT_EQ (processor.getCurrentIrPath(), good.getFullPathName());
     process();
-    ASSERT_TRUE (processor.irLoader.isResponseLoaded());
-    const auto loads = processor.irLoader.getCompletedLoads();
+    ASSERT_TRUE (processor.getChain().irLoader().isResponseLoaded());
+    const auto loads = processor.getChain().irLoader().getCompletedLoads();
     processor.irChanged.store (false);
 
     choose (wav ("Bad.wav", GetParam().make()));
@@ -135,8 +135,8 @@ TEST_P (IrBrowserBadFile, ShowsTheAlertAndKeepsThePreviousResponse)
     EXPECT_TRUE (browser.isCurrentlyModal (false)) << "the browser stays open underneath";
     EXPECT_EQ (processor.getCurrentIrPath(), good.getFullPathName());
     process();
-    EXPECT_TRUE (processor.irLoader.isResponseLoaded()) << "the previous response plays on";
-    EXPECT_EQ (processor.irLoader.getCompletedLoads(), loads) << "nothing was loaded in its place";
+    EXPECT_TRUE (processor.getChain().irLoader().isResponseLoaded()) << "the previous response plays on";
+    EXPECT_EQ (processor.getChain().irLoader().getCompletedLoads(), loads) << "nothing was loaded in its place";
     EXPECT_EQ (menu.getText(), "Good");
     EXPECT_FALSE (processor.irChanged.load());
 

@@ -1,7 +1,4 @@
-// The parameter-to-module hand-over of the processor: the block-start application of recorded
-// changes, the amplifier-model switch, and the full synchronisations that end bulk changes.
-
-#include "processor/BrumvaleVistrelAudioProcessor.h"
+#include "processor/ParameterHandOver.h"
 
 #include <cmath>
 
@@ -14,30 +11,41 @@ namespace
     bool isOn (float value) noexcept { return value >= 0.5f; }
 } // namespace
 
-float BrumvaleVistrelAudioProcessor::currentValue (int index) const noexcept
+ParameterHandOver::ParameterHandOver (ProcessorChain& c, const ProcessorState& s, const ProcessorParameters& p)
+    : chain (c), state (s), parameters (p)
 {
-    return snappedValue (state.getParameterEntries()[(std::size_t) index], parameter (index));
 }
 
-int BrumvaleVistrelAudioProcessor::currentChoice (int index) const noexcept
+float ParameterHandOver::currentValue (int index) const noexcept
+{
+    return snappedValue (state.getParameterEntries()[(std::size_t) index], *parameters.objects[(std::size_t) index]);
+}
+
+int ParameterHandOver::currentChoice (int index) const noexcept
 {
     const auto& entry = state.getParameterEntries()[(std::size_t) index];
     // Round to nearest, halves to even, as the amplifier models read their choices.
-    return (int) std::nearbyint (parameter (index).getValue() * (float) entry.maxIndex);
+    return (int) std::nearbyint (parameters.objects[(std::size_t) index]->getValue() * (float) entry.maxIndex);
 }
 
-void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
+ChainSettings ParameterHandOver::chainSettings (bool hostBypassed) const noexcept
 {
-    juce::AudioProcessor::setNonRealtime (isNonRealtime);
-    offline = isNonRealtime;
-    for (auto* model : ampModels)
-        model->setNonRealtime (isNonRealtime);
+    ChainSettings settings;
+    settings.effectOn = ! hostBypassed && isOn (currentValue (param::onBypass));
+    settings.routing = currentChoice (param::inputChannel);
+    settings.inputVolume = currentValue (param::inputVolume);
+    settings.outputVolume = currentValue (param::outputVolume);
+    settings.stereoCab = isOn (currentValue (param::stereoCabIrOn));
+    settings.cabA = isOn (currentValue (param::cabOnA));
+    settings.cabB = isOn (currentValue (param::cabOnB));
+    settings.limiterOn = isOn (currentValue (param::limiterOn));
+    return settings;
 }
 
 //==================================================================================================
 // [audio thread]
 
-void BrumvaleVistrelAudioProcessor::beginBlock() noexcept
+void ParameterHandOver::beginBlock (bool offline) noexcept
 {
     auto dirty = dirtyParameters.exchange (0, std::memory_order_acquire);
     while (dirty != 0)
@@ -47,14 +55,10 @@ void BrumvaleVistrelAudioProcessor::beginBlock() noexcept
         applyParameter (index);
     }
 
-    updateAmpSwitch();
-
-    // Offline, the heavy work these changes asked for is finished before the block is processed.
-    if (offline.load())
-        worker.runPendingNow();
+    updateAmpSwitch (offline);
 }
 
-void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
+void ParameterHandOver::applyParameter (int index) noexcept
 {
     const auto& row = dispatchTable()[(std::size_t) index];
     const float value = moduleValue (row, currentValue (index));
@@ -67,17 +71,19 @@ void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
     switch (row.target)
     {
         case DispatchTarget::Processor: break; // read by the chain itself
-        case DispatchTarget::NoiseGate: hand (noiseGate); break;
+        case DispatchTarget::NoiseGate: hand (chain.module (ChainModule::NoiseGate)); break;
         case DispatchTarget::AmpModels:
-            for (auto* model : ampModels)
-                model->setParameter (row.localIndex, value);
+            for (int m = 0; m < AmpSwitch::numModels; ++m)
+                chain.ampModel (m).setParameter (row.localIndex, value);
             // Only the model heard last (the one fading in, during a switch) acts at once; the
             // others take the value over when they are prepared.
-            ampModel (ampSwitch.getTarget()).parameterChanged (row.localIndex);
+            chain.ampModel (chain.getAmpSwitch().getTarget()).parameterChanged (row.localIndex);
             ampChangesWhilePreparing |= ampLocalBit (row.localIndex);
             break;
         case DispatchTarget::AmpSwitch: wantedAmpIndex = currentChoice (index); break;
         case DispatchTarget::Cabinet:
+        {
+            auto& cabinet = chain.module (ChainModule::Cabinet);
             hand (cabinet);
             if (index == param::cabOnA || index == param::cabOnB)
             {
@@ -86,22 +92,24 @@ void BrumvaleVistrelAudioProcessor::applyParameter (int index) noexcept
                 cabinet.parameterChanged (0);
             }
             break;
-        case DispatchTarget::IrLoader: hand (irLoader); break;
-        case DispatchTarget::OutputFilter: hand (outputFilter); break;
-        case DispatchTarget::Limiter: hand (limiter); break;
+        }
+        case DispatchTarget::IrLoader: hand (chain.module (ChainModule::IrLoader)); break;
+        case DispatchTarget::OutputFilter: hand (chain.module (ChainModule::OutputFilter)); break;
+        case DispatchTarget::Limiter: hand (chain.module (ChainModule::Limiter)); break;
     }
 }
 
-void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
+void ParameterHandOver::updateAmpSwitch (bool offline) noexcept
 {
+    auto& ampSwitch = chain.getAmpSwitch();
     auto action = ampSwitch.beginBlock (wantedAmpIndex);
     if (action == AmpSwitch::Action::RequestPreparation)
     {
         ampChangesWhilePreparing = 0;
-        dsp::Worker::request (ampPreparationJob);
-        if (! offline.load())
+        chain.requestAmpPreparation();
+        if (! offline)
             return;
-        dsp::Worker::runIfRequested (ampPreparationJob);
+        chain.runAmpPreparationIfRequested();
         action = ampSwitch.beginBlock (wantedAmpIndex);
     }
 
@@ -109,7 +117,7 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
     {
         // Values that reached the models while the new one was prepared may have been taken
         // over before they were stored; hand them to it again.
-        auto& model = ampModel (ampSwitch.getTarget());
+        auto& model = chain.ampModel (ampSwitch.getTarget());
         const auto& steps = syncSequence (DispatchTarget::AmpModels);
         for (const auto& step : steps)
             if ((ampChangesWhilePreparing & ampLocalBit (step.localIndex)) != 0)
@@ -122,35 +130,9 @@ void BrumvaleVistrelAudioProcessor::updateAmpSwitch() noexcept
 }
 
 //==================================================================================================
-// [worker, or the offline audio thread]
+// [control thread, inside a bulk change or prepare; the worker inside a bulk change's silence]
 
-void BrumvaleVistrelAudioProcessor::runAmpPreparation()
-{
-    const int index = ampSwitch.claimPreparation();
-    if (index < 0)
-        return;
-    // The audio thread does not touch this model until it reads that it is ready.
-    auto& model = ampModel (index);
-    model.reset();
-    model.activate(); // takes the ten stored values over and warms the channel up
-    ampSwitch.finishPreparation (index);
-}
-
-//==================================================================================================
-// [control thread, inside a bulk change or prepareToPlay]
-
-void BrumvaleVistrelAudioProcessor::raiseSyncFlags() noexcept
-{
-    cabinetAChanged = true;
-    cabinetBChanged = true;
-    stereoChanged = true;
-    micAChanged = true;
-    micBChanged = true;
-    irChanged = true;
-    widgetsNeedRefresh = true;
-}
-
-void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTarget target)
+void ParameterHandOver::syncModule (dsp::FxBase& module, DispatchTarget target)
 {
     for (const auto& step : syncSequence (target))
     {
@@ -163,68 +145,50 @@ void BrumvaleVistrelAudioProcessor::syncModule (dsp::FxBase& module, DispatchTar
     }
 }
 
-void BrumvaleVistrelAudioProcessor::setChainToRest()
+void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const juce::String& irPath)
 {
-    effectOn = ! hostBypassed.load() && isOn (currentValue (param::onBypass));
-    bypassMix.setToRest (effectOn ? 1.0f : 0.0f);
-    inputGain.setToRest (2.0f * currentValue (param::inputVolume));
-    outputGain.setToRest (2.0f * currentValue (param::outputVolume));
-    meterLevel = 0.0f;
-    inputMeterLevel = 0.0f;
-    clipHoldTime = 1.0f;
-    outputClipLed = 0.0f;
-}
-
-void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
-{
-    if (! allModels && ! prepared.load())
-        return;
-
     // A model being prepared on the worker is finished before any model is touched; what was
     // recorded so far is pushed below, later changes stay marked for the next block.
-    dsp::Worker::runIfRequested (ampPreparationJob);
+    chain.runAmpPreparationIfRequested();
     dirtyParameters.store (0, std::memory_order_release);
 
-    if (! allModels)
-        raiseSyncFlags();
-    setChainToRest();
+    chain.setToRest (chainSettings (hostBypassed));
 
-    noiseGate.reset();
-    syncModule (noiseGate, DispatchTarget::NoiseGate);
-    noiseGate.activate();
+    auto sync = [this] (ChainModule which, DispatchTarget target) {
+        auto& module = chain.module (which);
+        module.reset();
+        syncModule (module, target);
+        module.activate();
+    };
+    sync (ChainModule::NoiseGate, DispatchTarget::NoiseGate);
 
     // Every model stores the values; the models that are not heard are prepared when chosen.
     const int selected = currentChoice (param::ampType);
     for (int m = 0; m < AmpSwitch::numModels; ++m)
     {
+        auto& model = chain.ampModel (m);
         if (! allModels && m != selected)
         {
-            syncModule (ampModel (m), DispatchTarget::AmpModels);
+            syncModule (model, DispatchTarget::AmpModels);
             continue;
         }
-        ampModel (m).reset();
-        syncModule (ampModel (m), DispatchTarget::AmpModels);
-        ampModel (m).activate();
+        model.reset();
+        syncModule (model, DispatchTarget::AmpModels);
+        model.activate();
     }
     wantedAmpIndex = selected;
-    ampSwitch.setToRest (selected);
+    chain.getAmpSwitch().setToRest (selected);
     ampChangesWhilePreparing = 0;
 
-    cabinet.reset();
-    syncModule (cabinet, DispatchTarget::Cabinet);
-    cabinet.activate();
+    sync (ChainModule::Cabinet, DispatchTarget::Cabinet);
 
+    auto& irLoader = chain.irLoader();
     irLoader.reset();
     syncModule (irLoader, DispatchTarget::IrLoader);
-    irLoader.setTextParameter (0, textParameterValues[0]);
+    irLoader.setTextParameter (0, irPath);
     irLoader.activate();
 
-    outputFilter.reset();
-    syncModule (outputFilter, DispatchTarget::OutputFilter);
-    outputFilter.activate();
-
-    limiter.reset();
-    syncModule (limiter, DispatchTarget::Limiter);
-    limiter.activate();
+    sync (ChainModule::OutputFilter, DispatchTarget::OutputFilter);
+    sync (ChainModule::Limiter, DispatchTarget::Limiter);
 }
 } // namespace processor

@@ -405,11 +405,13 @@ juce::String BrumvaleVistrelAudioProcessor::getPresetPath (int channel) const
 {
     if (! ProgramBank::isValidChannel (channel))
         return {};
+    std::lock_guard<std::recursive_mutex> lock (controlMutex); // the paths change under it
     return state.getPrograms().currentSlot().presetPath[(std::size_t) channel];
 }
 
 juce::String BrumvaleVistrelAudioProcessor::getCurrentPresetPath() const
 {
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
     const auto& slot = state.getPrograms().currentSlot();
     return slot.presetPath[(std::size_t) ProgramSlot::activeSideOf (slot.activeChannel.load())];
 }
@@ -426,6 +428,12 @@ juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return st
 void BrumvaleVistrelAudioProcessor::setCurrentIrPath (const juce::String& path) { setTextParameter (0, path); }
 
 //==================================================================================================
+const juce::String BrumvaleVistrelAudioProcessor::getProgramName (int index)
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex); // the name is the preset path's
+    return state.getPrograms().getProgramName (index);
+}
+
 void BrumvaleVistrelAudioProcessor::setCurrentProgram (int index)
 {
     if (! ProgramBank::isValidProgram (index))

@@ -89,7 +89,8 @@ public:
     /** [control thread] The program change: every parameter from the slot's active side, then the
         full synchronisation. The same index reloads the slot. */
     void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override { return state.getPrograms().getProgramName (index); }
+    /** [message thread] Read under `controlMutex`, like the preset paths it comes from. */
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -124,7 +125,8 @@ public:
     /** [any thread] widgetsNeedRefresh = not locked (a locked change clears a pending refresh). */
     void markModifiedUnlessLocked (const juce::String& paramId) noexcept;
 
-    /** [control thread] Program-slot accessors of the current program. */
+    /** [control thread] Program-slot accessors of the current program, all under `controlMutex`
+        (a host or the editor reads while another thread restores a state or changes programs). */
     void copyChannel (int sourceChannel, int destinationChannel);
     juce::String getPresetPath (int channel) const;
     juce::String getCurrentPresetPath() const;
@@ -261,7 +263,7 @@ private:
     std::unique_ptr<juce::XmlElement> lastStateXml;
     std::unique_ptr<BulkChange> presetBulk;
 
-    std::recursive_mutex controlMutex;
+    mutable std::recursive_mutex controlMutex;
     std::atomic<int> suspendCount { 0 };
     int bulkDepth = 0;          // nesting of BulkChange, under controlMutex
     bool bulkFaded = false;     // the outermost bulk change leaves the synchronisation to the fade

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dsp/filters/DirectFormI.h"
-#include "dsp/filters/SZBase.h"
+#include "dsp/filters/DirectFormSection.h"
 
 #include <array>
 #include <cstddef>
@@ -27,16 +26,16 @@ namespace dsp
     atomic control values and hands it over there, so a target set is never half written while
     the ramp reads it.
 
-    Per-sample code is inline here; derive the amplifier stage `final` (or hold the section by
+    The coefficients, histories and per-sample filter are `DirectFormSection`'s; this class gives
+    the glide. Per-sample code is inline; derive the amplifier stage `final` (or hold the section by
     value) and the calls devirtualise. */
 template <int order>
-class ModSZBaseY : public SZBase
+class ModSZBaseY : public DirectFormSection<order, ModSZBaseY<order>>
 {
-    static_assert (order >= 1 && order <= 3, "sections exist for orders 1 to 3");
-    static constexpr std::size_t orderAsIndex = order; // the order as an index bound
+    using Section = DirectFormSection<order, ModSZBaseY<order>>;
+    friend Section;
 
 public:
-    static constexpr int filterOrder = order;
     static constexpr int initialRampLength = 2048;
 
     ModSZBaseY();
@@ -46,30 +45,9 @@ public:
         another rate are no place to glide from. The owner calls `update` afterwards. */
     void setSampleRate (float rate) override;
 
-    /** `initialise`, then `clearState`. */
-    void reset() override;
-
-    /** Zeroes both histories; the coefficients stay. */
-    void clearState() override;
-
     /** Coefficients, targets and ramp to their start state (silent until the next set; the next
         set is taken at once). The histories and the ramp length stay. */
     void initialise() override;
-
-    /** [audio thread] One ramp step, then the filter on the first channel. */
-    [[gnu::always_inline]] void processSample (double& sample) noexcept override
-    {
-        advanceRamp();
-        sample = filter (sample, historyLeft);
-    }
-
-    /** [audio thread] One ramp step for the pair, then the filter on each channel. */
-    [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
-    {
-        advanceRamp();
-        left = filter (left, historyLeft);
-        right = filter (right, historyRight);
-    }
 
     /** [audio thread] Bilinear transform of the prototype into new targets. A prototype whose
         bilinear a0 is zero or whose coefficients are not all finite is ignored: the section keeps
@@ -82,42 +60,34 @@ public:
     {
         if (! rampPending)
             return;
-        for (std::size_t k = 0; k < orderAsIndex; ++k)
-        {
-            startA[k] = currentA[k];
-            deltaA[k] = (targetA[k] - currentA[k]) * rampStep;
-        }
-        for (std::size_t k = 0; k <= orderAsIndex; ++k)
-        {
-            startB[k] = currentB[k];
-            deltaB[k] = (targetB[k] - currentB[k]) * rampStep;
-        }
+        startA = currentA;
+        startB = currentB;
+        this->setRampSteps();
         rampCounter = 0;
         rampPending = false;
     }
 
-    /** Feedback coefficients a1..aN in use (index 0 holds a1). */
-    const std::array<double, orderAsIndex>& getCurrentA() const noexcept { return currentA; }
-    /** Feed-forward coefficients b0..bN in use. */
-    const std::array<double, orderAsIndex + 1>& getCurrentB() const noexcept { return currentB; }
-    const std::array<double, orderAsIndex>& getTargetA() const noexcept { return targetA; }
-    const std::array<double, orderAsIndex + 1>& getTargetB() const noexcept { return targetB; }
-    int getRampLength() const noexcept { return rampLength; }
-    bool isRamping() const noexcept { return rampCounter < rampLength; }
-
 protected:
+    using typename Section::History;
+    using Section::a0;
+    using Section::currentA;
+    using Section::currentB;
+    using Section::deltaA;
+    using Section::deltaB;
+    using Section::historyLeft;
+    using Section::historyRight;
+    using Section::orderAsIndex;
+    using Section::rampCounter;
+    using Section::rampLength;
+    using Section::rampPending;
+    using Section::targetA;
+    using Section::targetB;
+
+    /** One ramp step: the coefficients at start + step * n, exactly the targets at the end. */
     [[gnu::always_inline]] void advanceRamp() noexcept
     {
-        if (rampCounter >= rampLength)
+        if (! this->countRampStep())
             return;
-        ++rampCounter;
-        // >= rather than ==: a ramp whose length was cut below its counter still ends here.
-        if (rampCounter >= rampLength)
-        {
-            currentA = targetA;
-            currentB = targetB;
-            return;
-        }
         const double n = (double) rampCounter;
         for (std::size_t k = 0; k < orderAsIndex; ++k)
             currentA[k] = startA[k] + deltaA[k] * n;
@@ -125,30 +95,8 @@ protected:
             currentB[k] = startB[k] + deltaB[k] * n;
     }
 
-    /** History layout: x1..xN, then y1..yN. */
-    using History = std::array<double, 2 * orderAsIndex>;
-
-    [[gnu::always_inline]] double filter (double x, History& h) const noexcept
-    {
-        return directFormIStep<orderAsIndex> (x, currentB, currentA, h);
-    }
-
-    double a0 = 1.0;
-    std::array<double, orderAsIndex> targetA {};
-    std::array<double, orderAsIndex + 1> targetB {};
-    std::array<double, orderAsIndex> currentA {};
-    std::array<double, orderAsIndex + 1> currentB {};
     std::array<double, orderAsIndex> startA {};
     std::array<double, orderAsIndex + 1> startB {};
-    std::array<double, orderAsIndex> deltaA {};
-    std::array<double, orderAsIndex + 1> deltaB {};
-    History historyLeft {};
-    History historyRight {};
-    int rampCounter = 0;
-    bool jumpNext = true;
-    int rampLength = initialRampLength;
-    bool rampPending = false;
-    double rampStep = 1.0 / initialRampLength;
 };
 
 extern template class ModSZBaseY<1>;

@@ -18,13 +18,7 @@ void OversamplingBase2::reset()
 
 void OversamplingBase2::clearState()
 {
-    clearHistories();
-}
-
-void OversamplingBase2::clearHistories() noexcept
-{
-    up.clear();
-    down.clear();
+    filters.clearHistories();
 }
 
 void OversamplingBase2::setFactorIndex (int index)
@@ -51,9 +45,8 @@ void OversamplingBase2::updateRate()
 
 void OversamplingBase2::loadCoefficients()
 {
-    filter.load (effectiveIndex);
+    filters.load (effectiveIndex);
     currentIndex = effectiveIndex;
-    enabled = currentIndex != 0;
-    clearHistories();
+    filters.clearHistories();
 }
 } // namespace dsp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/oversampling/OversamplingFilter.h"
+#include "dsp/oversampling/OversamplingFilterPath.h"
 
 namespace dsp
 {
@@ -54,59 +54,18 @@ public:
     /** The highest factor index the host rate allows. */
     static int maxFactorIndexForHostRate (float hostRate) noexcept;
 
-    /** [audio thread] Interpolation filter, first channel; nothing when disabled. */
-    void processUpFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, up);
-    }
-
-    /** [audio thread] Decimation filter, first channel; nothing when disabled. */
-    void processDownFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, down);
-    }
-
-    void processUpFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, up);
-        }
-    }
-
-    void processDownFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, down);
-        }
-    }
-
-    /** [audio thread] The filters over n consecutive samples in place; nothing when disabled. */
-    void processUpFilterBlock (double* samples, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlock (samples, n, up);
-    }
-
-    void processDownFilterBlock (double* samples, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlock (samples, n, down);
-    }
-
-    void processUpFilterBlockStereo (double* left, double* right, int n) noexcept
-    {
-        if (enabled)
-            filter.processBlockStereo (left, right, n, up);
-    }
-
+    /** [audio thread] The filters (`OversamplingFilterPath`), per sample and over n consecutive
+        samples in place; nothing when disabled. */
+    void processUpFilter (double& x) noexcept { filters.processUpFilter (x); }
+    void processDownFilter (double& x) noexcept { filters.processDownFilter (x); }
+    void processUpFilterStereo (double& left, double& right) noexcept { filters.processUpFilterStereo (left, right); }
+    void processDownFilterStereo (double& left, double& right) noexcept { filters.processDownFilterStereo (left, right); }
+    void processUpFilterBlock (double* samples, int n) noexcept { filters.processUpFilterBlock (samples, n); }
+    void processDownFilterBlock (double* samples, int n) noexcept { filters.processDownFilterBlock (samples, n); }
+    void processUpFilterBlockStereo (double* left, double* right, int n) noexcept { filters.processUpFilterBlockStereo (left, right, n); }
     void processDownFilterBlockStereo (double* left, double* right, int n) noexcept
     {
-        if (enabled)
-            filter.processBlockStereo (left, right, n, down);
+        filters.processDownFilterBlockStereo (left, right, n);
     }
 
     int getRequestedIndex() const noexcept { return requestedIndex; }
@@ -114,21 +73,19 @@ public:
     int getCurrentIndex() const noexcept { return currentIndex; }
     /** 2^currentIndex: the number of frames per host sample. */
     int getCurrentFactor() const noexcept { return 1 << currentIndex; }
-    bool isEnabled() const noexcept { return enabled; }
+    bool isEnabled() const noexcept { return filters.isEnabled(); }
     float getHostRate() const noexcept { return hostRate; }
     float getOversampledRate() const noexcept { return oversampledRate; }
-    const OversamplingFilter& getFilter() const noexcept { return filter; }
+    const OversamplingFilter& getFilter() const noexcept { return filters.getFilter(); }
 
 protected:
-    void clearHistories() noexcept;
-
     int requestedIndex = 0;
     int effectiveIndex = 0;
     int currentIndex = 0;
-    bool enabled = false;
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
-    OversamplingFilter filter;
-    OversamplingHistory up, down;
+    // Last, so that the stages' block buffers keep their alignment behind this class: the 1x
+    // block loops measured sensitive to it.
+    OversamplingFilterPath filters;
 };
 } // namespace dsp

@@ -1,7 +1,5 @@
 #include "dsp/tubes/TubePP1SagBias.h"
 
-#include "dsp/tubes/RateFamily.h"
-
 #include <algorithm>
 
 namespace dsp
@@ -12,17 +10,9 @@ TubePP1SagBias::TubePP1SagBias()
     initialise();
 }
 
-void TubePP1SagBias::setSampleRate (float rate)
-{
-    sampleRate = rate;
-    envelope.setSampleRate (rate);
-}
-
 void TubePP1SagBias::update()
 {
-    const float rate = RateFamily::effectiveRate (sampleRate, factorIndex);
-    envelope.update (rate);
-    effectiveRate = rate;
+    effectiveRate = updateEnvelope();
 }
 
 void TubePP1SagBias::processSplit (double& a, double& b) noexcept

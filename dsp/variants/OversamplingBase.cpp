@@ -1,27 +1,10 @@
 #include "dsp/variants/OversamplingBase.h"
 
-#include "dsp/oversampling/OversamplingBase2.h"
-
-#include <algorithm>
-
 namespace dsp
 {
 OversamplingBase::OversamplingBase()
 {
-    OversamplingBase::clearState();
     OversamplingBase::resetFade();
-}
-
-void OversamplingBase::reset()
-{
-    clearState();
-    resetFade();
-}
-
-void OversamplingBase::clearState()
-{
-    up.clear();
-    down.clear();
 }
 
 void OversamplingBase::resetFade()
@@ -31,31 +14,22 @@ void OversamplingBase::resetFade()
     fadeInLength = fadeOutLength = 0;
 }
 
-void OversamplingBase::setFactorIndex (int index)
-{
-    requestedIndex = std::clamp (index, 0, maxFactorIndex);
-}
-
 void OversamplingBase::updateRate()
 {
-    const int effective = std::min (requestedIndex, OversamplingBase2::maxFactorIndexForHostRate (hostRate));
-    oversampledRate = (float) (1 << effective) * hostRate;
-    if (effective == lastIndex)
+    const int before = effectiveIndex;
+    OversamplingBase2::updateRate();
+    if (effectiveIndex == before)
         return;
-    lastIndex = effective;
     fadeState = OversamplingFadeState::FadingOut;
     fadeOutLength = fadeLengthForIndex (currentIndex);
-    fadeInLength = fadeLengthForIndex (effective);
+    fadeInLength = fadeLengthForIndex (effectiveIndex);
     fadeOutStep = 1.0 / fadeOutLength;
     fadeInStep = 1.0 / fadeInLength;
 }
 
 void OversamplingBase::loadCoefficients()
 {
-    filter.load (lastIndex);
-    currentIndex = lastIndex;
-    enabled = currentIndex != 0;
-    clearState();
+    OversamplingBase2::loadCoefficients();
     fadeState = OversamplingFadeState::FadingIn;
 }
 } // namespace dsp

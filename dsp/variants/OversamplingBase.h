@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/oversampling/OversamplingFilter.h"
+#include "dsp/oversampling/OversamplingBase2.h"
 
 namespace dsp
 {
@@ -13,66 +13,51 @@ enum class OversamplingFadeState : int
     Steady = 3
 };
 
-/** An older form of `OversamplingBase2` (same filters, limits and indices) that fades its own
-    output around a factor change: `updateRate` with a new effective index starts a fade-out over
-    the current factor's fade length, the down filter then holds silence until
+/** An older form of `OversamplingBase2`, built on it (same filters, limits and indices), that
+    fades its own output around a factor change: `updateRate` with a new effective index starts a
+    fade-out over the current factor's fade length, the down filter then holds silence until
     `loadCoefficients`, which fades in over the new factor's length (16384 << index calls of the
     down filter: about 0.37 s of host time at every factor). The fade runs in the down filter,
     once per call, after the filter and even while it is disabled.
 
-    Nothing in the amplifier models uses it; threads as `OversamplingBase2`. */
-class OversamplingBase
+    The base is protected: its block forms of the down filter would skip the fade. Nothing in the
+    amplifier models uses it; threads as `OversamplingBase2`. */
+class OversamplingBase : protected OversamplingBase2
 {
 public:
-    static constexpr int maxFactorIndex = 3;
     static constexpr int baseFadeLength = 16384;
 
     OversamplingBase();
-    virtual ~OversamplingBase() = default;
 
-    /** `clearState`, then `resetFade`. */
-    virtual void reset();
-    virtual void clearState();
+    using OversamplingBase2::clearState;
+    using OversamplingBase2::maxFactorIndex;
+    using OversamplingBase2::reset;
+    using OversamplingBase2::setFactorIndex;
+    using OversamplingBase2::setHostRate;
+
     /** Fade gain 1, steps and lengths 0; the fade state stays. */
-    virtual void resetFade();
-    /** Stores the requested index, clamped to 0..3. */
-    virtual void setFactorIndex (int index);
+    void resetFade() override;
     /** Limits the request by the host rate; a new effective index starts the fade-out. */
-    virtual void updateRate();
+    void updateRate() override;
     /** Loads the effective index's filter, clears the histories, starts the fade-in. */
-    virtual void loadCoefficients();
+    void loadCoefficients() override;
 
-    void setHostRate (float hertz) noexcept { hostRate = hertz; }
+    using OversamplingBase2::processUpFilter;
+    using OversamplingBase2::processUpFilterStereo;
 
-    void processUpFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, up);
-    }
-
-    void processUpFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, up);
-        }
-    }
-
+    /** The decimation filter, then one step of the fade. */
     void processDownFilter (double& x) noexcept
     {
-        if (enabled)
-            x = filter.process (x, down);
+        OversamplingBase2::processDownFilter (x);
         const double gain = fadeStep();
         if (gain != 1.0)
             x *= gain;
     }
 
+    /** Both channels through the decimation filter, then one step of the fade for the pair. */
     void processDownFilterStereo (double& left, double& right) noexcept
     {
-        if (enabled)
-        {
-            filter.processStereo (left, right, down);
-        }
+        OversamplingBase2::processDownFilterStereo (left, right);
         const double gain = fadeStep();
         if (gain != 1.0)
         {
@@ -81,12 +66,12 @@ public:
         }
     }
 
-    int getRequestedIndex() const noexcept { return requestedIndex; }
-    int getEffectiveIndex() const noexcept { return lastIndex; }
-    int getCurrentIndex() const noexcept { return currentIndex; }
-    int getCurrentFactor() const noexcept { return 1 << currentIndex; }
-    bool isEnabled() const noexcept { return enabled; }
-    float getOversampledRate() const noexcept { return oversampledRate; }
+    using OversamplingBase2::getCurrentFactor;
+    using OversamplingBase2::getCurrentIndex;
+    using OversamplingBase2::getEffectiveIndex;
+    using OversamplingBase2::getOversampledRate;
+    using OversamplingBase2::getRequestedIndex;
+    using OversamplingBase2::isEnabled;
     OversamplingFadeState getFadeState() const noexcept { return fadeState; }
     double getFadeGain() const noexcept { return fadeGain; }
 
@@ -126,19 +111,9 @@ private:
 
     static int fadeLengthForIndex (int index) noexcept { return baseFadeLength << index; }
 
-    int requestedIndex = 0;
-    int currentIndex = 0;
-    bool enabled = false;
-    float hostRate = 44100.0f;
-    float oversampledRate = 44100.0f;
-    OversamplingFilter filter;
-    OversamplingHistory up, down;
-    int lastIndex = 0;
     OversamplingFadeState fadeState = OversamplingFadeState::Steady;
     double fadeGain = 1.0;
-    double fadeInStep = 0.0;
-    double fadeOutStep = 0.0;
-    int fadeInLength = 0;
-    int fadeOutLength = 0;
+    double fadeInStep = 0.0, fadeOutStep = 0.0;
+    int fadeInLength = 0, fadeOutLength = 0;
 };
 } // namespace dsp

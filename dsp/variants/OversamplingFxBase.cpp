@@ -15,24 +15,23 @@ OversamplingFxBase::OversamplingFxBase()
 
 void OversamplingFxBase::clearState()
 {
-    up.clear();
-    down.clear();
+    clearHistories();
 }
 
 void OversamplingFxBase::initialise()
 {
     requestedIndex = 0;
     factorIndex = 0;
-    enabled = false;
-    filter.load (0);
+    load (0);
 }
 
 void OversamplingFxBase::update()
 {
     factorIndex = std::min (requestedIndex, OversamplingBase2::maxFactorIndexForHostRate (sampleRate));
-    enabled = factorIndex != 0;
-    if (enabled)
-        filter.load (factorIndex);
+    if (factorIndex != 0)
+        load (factorIndex);
+    else
+        disable();
 }
 
 void OversamplingFxBase::setFactorIndex (int index)

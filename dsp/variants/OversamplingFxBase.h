@@ -1,17 +1,18 @@
 #pragma once
 
 #include "dsp/interfaces/FxModuleBase.h"
-#include "dsp/oversampling/OversamplingFilter.h"
+#include "dsp/oversampling/OversamplingFilterPath.h"
 
 namespace dsp
 {
 /** The oversampling filters as a block module's base: the factor is limited by the module's own
     sample rate (the host rate) in `update`, which also loads the filter without clearing the
-    histories. The block operations stay for the derived module.
+    histories. The block operations stay for the derived module; the per-sample filters are
+    those of `OversamplingFilterPath`.
 
     Nothing in the amplifier models uses it. Threads: `setFactorIndex` and `update` run while the
     module does not process. */
-class OversamplingFxBase : public FxModuleBase
+class OversamplingFxBase : public FxModuleBase, private OversamplingFilterPath
 {
 public:
     static constexpr int maxFactorIndex = 3;
@@ -29,41 +30,15 @@ public:
     /** The index in use since the last `update`. */
     int getFactorIndex() const noexcept { return factorIndex; }
     int getRequestedIndex() const noexcept { return requestedIndex; }
-    bool isEnabled() const noexcept { return enabled; }
+    using OversamplingFilterPath::isEnabled;
 
-    void processUpFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, up);
-    }
-
-    void processDownFilter (double& x) noexcept
-    {
-        if (enabled)
-            x = filter.process (x, down);
-    }
-
-    void processUpFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, up);
-        }
-    }
-
-    void processDownFilterStereo (double& left, double& right) noexcept
-    {
-        if (enabled)
-        {
-            filter.processStereo (left, right, down);
-        }
-    }
+    using OversamplingFilterPath::processDownFilter;
+    using OversamplingFilterPath::processDownFilterStereo;
+    using OversamplingFilterPath::processUpFilter;
+    using OversamplingFilterPath::processUpFilterStereo;
 
 private:
     int requestedIndex = 0;
     int factorIndex = 0;
-    bool enabled = false;
-    OversamplingFilter filter;
-    OversamplingHistory up, down;
 };
 } // namespace dsp

@@ -1,6 +1,7 @@
-// Three threads on one processor, as a VST3 host drives it: an audio thread that writes
+// Four threads on one processor, as a VST3 host drives it: an audio thread that writes
 // parameters right before each block, a control thread that changes programs, A/B sides,
-// presets and the impulse-response path, and a third that gets and sets the state. Run in the
+// presets and the impulse-response path, a third that gets and sets the state, and the editor's
+// and the host's readers of program names and preset paths on a fourth. Run in the
 // ThreadSanitizer build (-DBV_SANITIZER=thread) it must report nothing; in every build the
 // processor must come out of it consistent and producing finite audio.
 
@@ -80,13 +81,31 @@ TEST (ProcessorThreadStressTest, AudioControlAndStateThreadsTogether)
         }
     });
 
+    std::atomic<bool> writersDone { false };
+    std::atomic<int> emptyNames { 0 };
+    std::thread reader ([&] {
+        while (! writersDone.load())
+        {
+            for (int program = 0; program < p.getNumPrograms(); ++program)
+                if (p.getProgramName (program).isEmpty())
+                    emptyNames.fetch_add (1);
+            const auto current = p.getCurrentPresetPath();
+            const auto a = p.getPresetPath (0), b = p.getPresetPath (1);
+            if (current.isEmpty() && a.isNotEmpty() && b.isNotEmpty())
+                emptyNames.fetch_add (1);
+        }
+    });
+
     control.join();
     host.join();
     audio.join();
+    writersDone = true;
+    reader.join();
     p.waitForPendingWork();
 
     EXPECT_GT (audioBlocks.load(), 0);
     EXPECT_FALSE (nonFinite.load());
+    EXPECT_EQ (emptyNames.load(), 0);
     for (int k = 0; k < processor::numParameters; ++k)
     {
         const float v = p.getStoredParameterValue (k);

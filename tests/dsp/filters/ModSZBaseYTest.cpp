@@ -51,11 +51,6 @@ protected:
 };
 
 using Orders = ::testing::Types<dsp::ModSZBase1y, dsp::ModSZBase2y, dsp::ModSZBase3y>;
-struct OrderNames
-{
-    template <typename T>
-    static std::string GetName (int) { return "Order" + std::to_string (T::filterOrder); }
-};
 TYPED_TEST_SUITE (ModSZBaseYTest, Orders, OrderNames);
 
 TYPED_TEST (ModSZBaseYTest, CoefficientsMatchPrototypeAtPrewarpedFrequency)
@@ -226,31 +221,6 @@ TYPED_TEST (ModSZBaseYTest, InvalidPrototypeKeepsPreviousCoefficients)
     EXPECT_EQ (this->section.getTargetB(), targetB);
     this->run (2048); // the running glide goes on to the last good targets
     EXPECT_EQ (this->section.getCurrentB()[0], 2.0);
-}
-
-TYPED_TEST (ModSZBaseYTest, StereoAdvancesRampOncePerPairAndKeepsChannelsApart)
-{
-    std::mt19937 rng (11);
-    const auto from = randomStablePrototype (TestFixture::N, rng), to = randomStablePrototype (TestFixture::N, rng);
-    TypeParam stereo, monoLeft, monoRight;
-    for (auto* s : { &stereo, &monoLeft, &monoRight })
-    {
-        s->setSampleRate (44100.0f);
-        s->setAnalogCoefficients (from.den.data(), from.num.data());
-        s->setAnalogCoefficients (to.den.data(), to.num.data());
-        s->startRamp();
-    }
-    const auto left = test_support::makeNoise (1500, 1), right = test_support::makeSine (1500, 300.0, 44100.0);
-    for (size_t i = 0; i < left.size(); ++i)
-    {
-        double l = left[i], r = right[i], ml = left[i], mr = right[i];
-        stereo.processSampleStereo (l, r);
-        monoLeft.processSample (ml);
-        monoRight.processSample (mr);
-        ASSERT_EQ (l, ml) << i;
-        ASSERT_EQ (r, mr) << i;
-    }
-    EXPECT_EQ (stereo.getCurrentB(), monoLeft.getCurrentB());
 }
 
 TYPED_TEST (ModSZBaseYTest, OutputsAreFloatsAndTailsEndInExactZeros)

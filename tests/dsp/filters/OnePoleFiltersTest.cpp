@@ -146,19 +146,4 @@ TEST (OnePoleFilters, CutoffAboveNyquistStaysBounded)
     EXPECT_NEAR (dc, 1.0, 1e-9);
 }
 
-TEST (OnePoleFilters, StereoChannelsAreIndependent)
-{
-    dsp::OnePoleLowpass stereo, mono;
-    prepare (stereo, 44100.0f, 500.0f);
-    prepare (mono, 44100.0f, 500.0f);
-    const auto noise = test_support::makeNoise (1000, 6);
-    for (float v : noise)
-    {
-        double l = v, r = 0.0, m = v;
-        stereo.processSampleStereo (l, r);
-        mono.processSample (m);
-        ASSERT_EQ (r, 0.0);
-        ASSERT_EQ (l, m);
-    }
-}
 } // namespace

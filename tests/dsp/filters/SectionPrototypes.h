@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace section_test
@@ -45,4 +46,13 @@ inline Prototype randomPrototype (int order, std::mt19937& rng)
     }
     return p;
 }
+/** Names the cases of a typed test over sections after their order: "Order1" .. "Order3". */
+struct OrderNames
+{
+    template <typename Section>
+    static std::string GetName (int)
+    {
+        return "Order" + std::to_string (Section::filterOrder);
+    }
+};
 } // namespace section_test

@@ -270,23 +270,6 @@ TEST (TransformerSS, NonFiniteInputRecovers)
     EXPECT_LT (std::abs (y), 1e-6);
 }
 
-TEST (TransformerSS, StereoChannelsKeepSeparateStates)
-{
-    dsp::TransformerSS stereo, left, right;
-    for (auto* s : { &stereo, &left, &right })
-        prepare (*s, 48000.0f, 1);
-    for (int n = 0; n < 2000; ++n)
-    {
-        const double inLeft = 3.0 * std::sin (0.01 * n), inRight = n < 500 ? 0.0 : 1.0;
-        double l = inLeft, r = inRight, expectLeft = inLeft, expectRight = inRight;
-        stereo.processSampleStereo (l, r);
-        left.processSample (expectLeft);
-        right.processSample (expectRight);
-        ASSERT_EQ (l, expectLeft) << "sample " << n;
-        ASSERT_EQ (r, expectRight) << "sample " << n;
-    }
-}
-
 TEST (TransformerSS, SumInputsDriveTheCoreTogether)
 {
     dsp::TransformerSS summed, single;

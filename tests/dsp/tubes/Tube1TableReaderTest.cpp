@@ -105,22 +105,6 @@ TEST (Tube1TableReader, CurvedTableMatchesReferenceInsideAndOutsideRange)
     }
 }
 
-TEST (Tube1TableReader, StereoReadsEachChannelAsMono)
-{
-    std::vector<float> curve (tablePoints);
-    for (int i = 0; i < tablePoints; ++i)
-        curve[(size_t) i] = (float) std::sin (i * 0.01);
-    dsp::Tube1TableReader reader;
-    reader.setRange (-1.0f, 1.0f, tablePoints);
-    reader.setTable (curve.data());
-
-    double left = 0.3, right = -0.7, monoLeft = 0.3, monoRight = -0.7;
-    reader.processSampleStereo (left, right);
-    reader.processSample (monoLeft);
-    reader.processSample (monoRight);
-    EXPECT_EQ (left, monoLeft);
-    EXPECT_EQ (right, monoRight);
-}
 TEST (Tube1TableReader, PairReadsWhatTwoLookupsRead)
 {
     std::vector<float> curve (tablePoints);

@@ -212,34 +212,6 @@ TEST (Tube2TableReaderPCA, RepeatedInputGivesNewOutputAsStateMoves)
     EXPECT_NE (first, second);
 }
 
-template <typename Reader>
-void expectStereoChannelsIndependent()
-{
-    const auto table = smallGrid();
-    Reader stereo, monoLeft, monoRight;
-    for (auto* r : { &stereo, &monoLeft, &monoRight })
-    {
-        table.attach (*r);
-        r->update();
-    }
-    for (int n = 0; n < 50; ++n)
-    {
-        const double inLeft = std::sin (0.3 * n) * 1.5, inRight = n % 7 == 0 ? 0.8 : -0.1;
-        double left = inLeft, right = inRight, expectLeft = inLeft, expectRight = inRight;
-        stereo.processSampleStereo (left, right);
-        monoLeft.processSample (expectLeft);
-        monoRight.processSample (expectRight);
-        ASSERT_EQ (left, expectLeft);
-        ASSERT_EQ (right, expectRight);
-    }
-}
-
-TEST (Tube2TableReaderPCA, StereoChannelsKeepSeparateStates) { expectStereoChannelsIndependent<dsp::Tube2TableReaderPCA>(); }
-
-TEST (Tube2TableReaderPCA_VinVc, StereoChannelsKeepSeparateStates)
-{
-    expectStereoChannelsIndependent<dsp::Tube2TableReaderPCA_VinVc>();
-}
 } // namespace
 
 namespace

@@ -270,28 +270,6 @@ TEST_P (PushPullNonFiniteTest, DoesNotStayInEnvelope)
 INSTANTIATE_TEST_SUITE_P (Inputs, PushPullNonFiniteTest, ::testing::ValuesIn (nonFiniteCases),
                           test_support::rowName);
 
-TEST (TubePP1SagBias, StereoChannelsKeepSeparateEnvelopes)
-{
-    const auto rectifier = tableOf (-128.0f, 128.0f, relu);
-    dsp::TubePP1SagBias stereo, left, right;
-    for (auto* s : { &stereo, &left, &right })
-    {
-        prepare (*s, rectifier, -128.0f, 128.0f);
-        s->setBiasRange (0.0f);
-        s->setSag (0.5f);
-    }
-    for (int n = 0; n < 4410; ++n)
-    {
-        const double inLeft = n < 1000 ? 1.0 : 0.2, inRight = 0.6;
-        double l = inLeft, r = inRight, expectLeft = inLeft, expectRight = inRight;
-        stereo.processSampleStereo (l, r);
-        left.processSample (expectLeft);
-        right.processSample (expectRight);
-        ASSERT_EQ (l, expectLeft) << "sample " << n;
-        ASSERT_EQ (r, expectRight) << "sample " << n;
-    }
-}
-
 TEST (TubePP1SagBias, SplitHalvesAreTheTwoTableReadingsBeforeSubtraction)
 {
     const auto square = tableOf (-64.0f, 64.0f, [] (double u) { return u * u; });

@@ -22,11 +22,6 @@ protected:
 };
 
 using Orders = ::testing::Types<dsp::ModSZBase1yTII, dsp::ModSZBase2yTII, dsp::ModSZBase3yTII>;
-struct OrderNames
-{
-    template <typename T>
-    static std::string GetName (int) { return "Order" + std::to_string (T::filterOrder); }
-};
 TYPED_TEST_SUITE (ModSZBaseTIITest, Orders, OrderNames);
 
 TYPED_TEST (ModSZBaseTIITest, ImpulseResponseMatchesPrototypeInDouble)

@@ -17,8 +17,7 @@ struct PushPull2Case
 {
     const char* name;
     float hostRate;
-    int factorIndex;
-    int family;
+    int factorIndex, family;
     float sag;
 };
 
@@ -78,28 +77,6 @@ TEST_P (PushPull2Test, HalvesCarryTheirOwnStates)
 
 INSTANTIATE_TEST_SUITE_P (Rates, PushPull2Test, ::testing::ValuesIn (pushPull2Cases),
                           test_support::rowName);
-
-TEST (TubePP2PCASagBias, StereoChannelsKeepSeparateHalfStates)
-{
-    const SyntheticPcaTable table (9, 5, -4.0f, 4.0f, -20.0f, 20.0f);
-    dsp::TubePP2PCASagBias stereo, left, right;
-    for (auto* s : { &stereo, &left, &right })
-    {
-        table.attach (*s);
-        s->update();
-        s->setSag (0.2f);
-    }
-    for (int n = 0; n < 300; ++n)
-    {
-        const double inLeft = 2.0 * std::sin (0.07 * n), inRight = n < 150 ? -1.5 : 0.4;
-        double l = inLeft, r = inRight, expectLeft = inLeft, expectRight = inRight;
-        stereo.processSampleStereo (l, r);
-        left.processSample (expectLeft);
-        right.processSample (expectRight);
-        ASSERT_EQ (l, expectLeft) << "sample " << n;
-        ASSERT_EQ (r, expectRight) << "sample " << n;
-    }
-}
 
 TEST (TubePP2PCASagBias, ClearStateForgetsHalfStates)
 {

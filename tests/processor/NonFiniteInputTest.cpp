@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace processor_test
@@ -26,18 +27,8 @@ namespace
     constexpr int badLeft = 37, badRight = 90; // its samples, left and right
     constexpr int totalBlocks = 375;           // one second
 
-    enum class Target
-    {
-        Processor,
-        NoiseGate,
-        AmpModelA,
-        AmpModelB,
-        AmpModelC,
-        Cabinet,
-        IrLoader,
-        OutputFilter,
-        Limiter
-    };
+    using processor::ChainModule;
+    using Target = std::optional<ChainModule>; // none: the whole processor
 
     struct Garbage
     {
@@ -53,9 +44,15 @@ namespace
     };
 
     const std::pair<Target, const char*> targets[] = {
-        { Target::Processor, "Processor" }, { Target::NoiseGate, "NoiseGate" },   { Target::AmpModelA, "AmpModelA" },
-        { Target::AmpModelB, "AmpModelB" }, { Target::AmpModelC, "AmpModelC" },   { Target::Cabinet, "Cabinet" },
-        { Target::IrLoader, "IrLoader" },   { Target::OutputFilter, "OutputFilter" }, { Target::Limiter, "Limiter" },
+        { std::nullopt, "Processor" },
+        { ChainModule::NoiseGate, "NoiseGate" },
+        { ChainModule::AmpModelA, "AmpModelA" },
+        { ChainModule::AmpModelB, "AmpModelB" },
+        { ChainModule::AmpModelC, "AmpModelC" },
+        { ChainModule::Cabinet, "Cabinet" },
+        { ChainModule::IrLoader, "IrLoader" },
+        { ChainModule::OutputFilter, "OutputFilter" },
+        { ChainModule::Limiter, "Limiter" },
     };
 
     struct NonFiniteCase
@@ -120,27 +117,12 @@ namespace
     /** One block through the target: the whole processor, or one of its modules directly. */
     void processTarget (ProcessorHarness& h, Target target, bool stereo, juce::AudioBuffer<float>& buffer)
     {
-        auto& p = *h.processor;
-        if (target == Target::Processor)
+        if (! target.has_value())
         {
             h.processBlock (buffer);
             return;
         }
-        using processor::ChainModule;
-        auto& chain = p.getChain();
-        dsp::FxModuleBase* module = nullptr;
-        switch (target)
-        {
-            case Target::NoiseGate: module = &chain.module (ChainModule::NoiseGate); break;
-            case Target::AmpModelA: module = &chain.module (ChainModule::AmpModelA); break;
-            case Target::AmpModelB: module = &chain.module (ChainModule::AmpModelB); break;
-            case Target::AmpModelC: module = &chain.module (ChainModule::AmpModelC); break;
-            case Target::Cabinet: module = &chain.module (ChainModule::Cabinet); break;
-            case Target::IrLoader: module = &chain.module (ChainModule::IrLoader); break;
-            case Target::OutputFilter: module = &chain.module (ChainModule::OutputFilter); break;
-            case Target::Limiter: module = &chain.module (ChainModule::Limiter); break;
-            case Target::Processor: break;
-        }
+        dsp::FxModuleBase* module = &h.processor->getChain().module (*target);
         if (stereo)
             module->processBlockStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
         else
@@ -160,7 +142,7 @@ TEST_P (NonFiniteInputTest, EntersAsZeroAndTheOutputStaysFinite)
     writeImpulseResponse (impulseResponse.getFile());
     auto withGarbage = makeHarness (c.stereo, impulseResponse.getFile());
     auto reference = makeHarness (c.stereo, impulseResponse.getFile());
-    const int channels = c.target == Target::Processor ? 2 : (c.stereo ? 2 : 1);
+    const int channels = ! c.target.has_value() ? 2 : (c.stereo ? 2 : 1);
 
     juce::AudioBuffer<float> a (2, block), b (2, block);
     int nonFiniteBlocks = 0, differentBlocks = 0;

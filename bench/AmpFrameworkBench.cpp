@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <tuple>
 #include <vector>
 
 namespace
@@ -23,13 +24,7 @@ class EmptyChainStage final : public amps::PreampStage<EmptyChainStage>
 public:
     static constexpr bool hasMasterKnob = false;
     EmptyChainStage() { finishConstruction(); }
-    template <typename Fn>
-    void forEachMember (Fn&&) {}
-    template <typename Fn>
-    void forEachFilterMember (Fn&&) {}
-    template <typename Fn>
-    void forEachFactorMember (Fn&&) {}
-    void updateMembers() {}
+    std::tuple<> members() noexcept { return {}; }
     void sendGain (float) {}
     void sendLow (float) {}
     void sendMid (float) {}

@@ -25,8 +25,8 @@ namespace detail
 } // namespace detail
 
 /** The shell with its four channel stages held by value. A model derives from it with its own
-    stage classes, sets its name and hands its tube tables to the stages, and routes "Master"
-    (which acts on different stages in each model) through `sendMaster` and `updateMaster`.
+    stage classes (each names its tube tables), sets its name, and routes "Master" (which acts
+    on different stages in each model) through `sendMaster` and `updateMaster`.
 
     The stages are called on their concrete types (declare them `final`), so a block goes through
     one virtual call into the shell's channel hook and none below it. A stage type provides the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/StageMembers.h"
 #include "dsp/interfaces/FxModuleBase.h"
 #include "dsp/oversampling/OversamplingBase2.h"
 
@@ -14,11 +15,11 @@ namespace amps
 
     The stage class derives as `final` from this template (through `PreampStage` or
     `PowerAmpStage`) and gives its members and chain:
-    - `forEachMember (fn)`: every member, in declaration order (rate, clear, initialise);
-    - `forEachFilterMember (fn)`: the filter sections and one-pole filters, which run at the
-      oversampled rate; `forEachFactorMember (fn)`: the table readers and the transformer, which
-      keep the host rate and take the factor index; `forEachRampMember (fn)`: the filter sections;
-    - `updateMembers ()`: fixed cut-offs and every member's `update`, in the model's order;
+    - `members ()`: `std::tie` of every member, in declaration order, the one list of them: rate,
+      clear, initialise and update go to all of them; the oversampled rate, the factor index and
+      the ramp start go to the sets that the members' building blocks give (`StageMembers.h`);
+    - `setFixedCutoffs ()` (optional): the cut-offs of its fixed one-pole filters, set before
+      every member's `update`;
     - `resendValues ()`: the cached control values to the members again;
     - `processChain (x)`, `processChainStereo (l, r)`: one pass at the oversampled rate between
       the up and down filters (the preamps' input scale included);
@@ -36,7 +37,7 @@ public:
     void setSampleRate (float rate) override
     {
         sampleRate = rate;
-        self().forEachMember ([rate] (auto& member) { member.setSampleRate (rate); });
+        forEachMemberIn<MemberSet::all> (self().members(), [rate] (auto& member) { member.setSampleRate (rate); });
         setHostRate (rate);
     }
 
@@ -51,7 +52,7 @@ public:
 
     void initialise() override
     {
-        self().forEachMember ([] (auto& member) { member.initialise(); });
+        forEachMemberIn<MemberSet::all> (self().members(), [] (auto& member) { member.initialise(); });
         resetFade();
     }
 
@@ -126,9 +127,10 @@ public:
         updateRate();
         self().resendValues();
         const float rate = oversampledRate;
-        self().forEachFilterMember ([rate] (auto& member) { member.setSampleRate (rate); });
+        forEachMemberIn<MemberSet::oversampled> (self().members(), [rate] (auto& member) { member.setSampleRate (rate); });
         const int index = effectiveIndex;
-        self().forEachFactorMember ([index] (auto& member) { member.setFactorIndex (index); });
+        forEachMemberIn<MemberSet::takingFactor> (self().members(),
+                                                  [index] (auto& member) { member.setFactorIndex (index); });
         dsp::OversamplingBase2::loadCoefficients();
         clearState();
         update();
@@ -177,7 +179,7 @@ public:
     /** [audio thread] Starts the coefficient glides handed over since the last block. */
     void startRamps() noexcept
     {
-        self().forEachRampMember ([] (auto& member) { member.startRamp(); });
+        forEachMemberIn<MemberSet::ramping> (self().members(), [] (auto& member) { member.startRamp(); });
     }
 
 protected:
@@ -193,12 +195,15 @@ protected:
     // Defaults a stage may hide with its own.
     void clearMembers()
     {
-        self().forEachMember ([] (auto& member) { member.clearState(); });
+        forEachMemberIn<MemberSet::all> (self().members(), [] (auto& member) { member.clearState(); });
     }
 
-    template <typename Fn>
-    void forEachRampMember (Fn&&) noexcept
+    void setFixedCutoffs() noexcept {}
+
+    void updateMembers()
     {
+        self().setFixedCutoffs();
+        forEachMemberIn<MemberSet::all> (self().members(), [] (auto& member) { member.update(); });
     }
 
     /** Iterations of `processChainBlockAlongside` after which a frame has left the chain: 1 frame

@@ -10,6 +10,9 @@ namespace amps
     product with R is double. All laws give 0 at 0 and 1 at 1. */
 namespace pot
 {
+    /** A law: control value to the fraction of the pot in its lower leg. */
+    using Law = float (*) (float) noexcept;
+
     /** (81^v - 1) / 80, the scaling done as a multiplication by 0.0125: 0.1 at 0.5. */
     float audioTaper (float v) noexcept;
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "amps/common/ChannelStage.h"
+#include "amps/common/TubeTableHandover.h"
 #include "dsp/filters/OnePoleFilters.h"
 #include "dsp/transformer/TransformerSS.h"
 #include "dsp/tubes/Tube2TableReaderPCA_VinVc.h"
 #include "dsp/tubes/TubePP1SagBias.h"
 
+#include <tuple>
 #include <type_traits>
 
 namespace amps
@@ -62,8 +64,7 @@ namespace detail
     high-pass, in the plain or the feedback design.
 
     The concrete power amp derives as `final` and gives `outputScale` (float) and, with an inner
-    high-pass, `innerHighpassHz`; the model hands the tube tables to `vinVcReader` and
-    `powerTube` directly. */
+    high-pass, `innerHighpassHz`; it names its two tube tables to the constructor. */
 template <typename Derived, typename Middle, PowerAmpDesign design>
 class PowerAmpStage : public ChannelStage<Derived>,
                       public detail::PowerAmpFront<design>,
@@ -85,11 +86,7 @@ public:
         powerTube.setBiasOffset (-4.0f);
         powerTube.setBiasRange (20.0f);
         powerTube.setSagLimit (50.0f);
-        // Not through the concrete type: it does not exist yet, and adds no member.
-        PowerAmpStage::clearMembers();
-        dsp::OversamplingBase2::clearState();
-        PowerAmpStage::forEachMember ([] (auto& member) { member.initialise(); });
-        this->resetFade();
+        startUp();
     }
 
     void setMaster (float v)
@@ -116,59 +113,24 @@ public:
 
     // Hooks of ChannelStage.
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (vinVcReader);
-        fn (powerTube);
-        fn (transformer);
-        fn (this->front());
-        fn (this->middle());
-        fn (finalHighpass);
-    }
-
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (this->front());
-        fn (this->middle());
-        fn (finalHighpass);
-    }
-
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (vinVcReader);
-        fn (powerTube);
-        fn (transformer);
-    }
-
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        if constexpr (hasMasterStage)
-            fn (this->masterStage);
+        return std::tie (vinVcReader, powerTube, transformer, this->front(), this->middle(), finalHighpass);
     }
 
     void clearMembers()
     {
         if constexpr (hasFeedback)
             this->feedbackLeft = this->feedbackRight = 0.0;
-        forEachMember ([] (auto& member) { member.clearState(); });
+        forEachMemberIn<MemberSet::all> (members(), [] (auto& member) { member.clearState(); });
     }
 
-    void updateMembers()
+    void setFixedCutoffs() noexcept
     {
         this->front().setCutoff (Front::frontCutoffHz);
-        this->front().update();
         if constexpr (! hasMasterStage)
             this->innerHighpass.setCutoff (Derived::innerHighpassHz);
-        this->middle().update();
-        vinVcReader.update();
-        powerTube.update();
-        transformer.update();
         finalHighpass.setCutoff (finalHighpassHz);
-        finalHighpass.update();
     }
 
     /** The master value first (where there is a master stage), then bias, then sag. */
@@ -231,8 +193,51 @@ public:
     dsp::OnePoleHighpass finalHighpass;
 
 protected:
+    /** [control thread, while the model is built] With the model's tables for the power-stage
+        reader and the power tube. */
+    PowerAmpStage (const tubetables::TwoAxisLayout& powerStageTable, const tubetables::OneAxisLayout& powerTubeTable)
+        : PowerAmpStage()
+    {
+        handTable (vinVcReader, powerStageTable);
+        handTable (powerTube, powerTubeTable);
+        startUp();
+    }
+
     float masterValue = 0.0f;
     float sagValue = 0.0f;
     float biasValue = 0.0f;
+
+private:
+    void startUp()
+    {
+        // Not through the concrete type: it does not exist yet, and adds no member.
+        PowerAmpStage::clearMembers();
+        dsp::OversamplingBase2::clearState();
+        forEachMemberIn<MemberSet::all> (PowerAmpStage::members(), [] (auto& member) { member.initialise(); });
+        this->resetFade();
+    }
+};
+
+/** A model's power amp: its output scale, its tube tables and, where `Middle` is the fixed inner
+    high-pass, that filter's cut-off. */
+struct PowerAmpParts
+{
+    float outputScale;
+    const tubetables::TwoAxisLayout* powerStageTable;
+    const tubetables::OneAxisLayout* powerTubeTable;
+    float innerHighpassHz = 0.0f;
+};
+
+/** The power amp of a model's channel on its parts. */
+template <const PowerAmpParts& parts, typename Middle, PowerAmpDesign design>
+class ModelPowerAmp final : public PowerAmpStage<ModelPowerAmp<parts, Middle, design>, Middle, design>
+{
+    using Base = PowerAmpStage<ModelPowerAmp<parts, Middle, design>, Middle, design>;
+
+public:
+    static constexpr float outputScale = parts.outputScale;
+    static constexpr float innerHighpassHz = parts.innerHighpassHz;
+
+    ModelPowerAmp() : Base (*parts.powerStageTable, *parts.powerTubeTable) {}
 };
 } // namespace amps

@@ -5,12 +5,14 @@
 namespace amps
 {
 /** A preamp channel stage: the control-value caches and setters of the preamps over the channel
-    stage. The concrete preamp (a `final` class) gives the hooks of `ChannelStage` and passes each
-    value to the members that use it:
-    - `sendGain (v)` (the gain stage or stages), `sendLow (v)`, `sendMid (v)`, `sendHigh (v)` (the
-      tone stack) and, with `hasMasterKnob` true, `sendMaster (v)` (a four-knob tone stack);
+    stage. The concrete preamp (a `final` class) gives the hooks of `ChannelStage`, `gainStages ()`
+    (`std::tie` of the members "Gain" drives) and its tone stack as the member `toneStack`; each
+    value goes to the members that use it:
+    - `sendGain (v)` to the gain stages, `sendLow (v)`, `sendMid (v)`, `sendHigh (v)` and, with
+      `hasMasterKnob` true, `sendMaster (v)` to the tone stack (four knobs with the master);
     - `updateGainStages ()`, `updateToneStackStages ()`: `update` of those members.
-    Its constructor ends with `finishConstruction ()`.
+    A preamp without such members hides these with its own. Its constructor ends with
+    `finishConstruction ()`.
 
     Preamps write the kept frame unscaled; their input scale belongs to the chain. */
 template <typename Derived>
@@ -59,6 +61,22 @@ public:
         if constexpr (Derived::hasMasterKnob)
             self().sendMaster (masterValue);
     }
+
+    // The value routes, which a preamp may hide with its own.
+
+    void sendGain (float v)
+    {
+        forEachMemberIn<MemberSet::all> (self().gainStages(), [v] (auto& stage) { stage.setValue (v); });
+    }
+    void sendLow (float v) { self().toneStack.setLow (v); }
+    void sendMid (float v) { self().toneStack.setMid (v); }
+    void sendHigh (float v) { self().toneStack.setHigh (v); }
+    void sendMaster (float v) { self().toneStack.setMaster (v); }
+    void updateGainStages()
+    {
+        forEachMemberIn<MemberSet::all> (self().gainStages(), [] (auto& stage) { stage.update(); });
+    }
+    void updateToneStackStages() { self().toneStack.update(); }
 
 protected:
     float gainValue = 0.0f;

@@ -3,17 +3,20 @@
 #include "amps/common/PipelinedChain.h"
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
+#include "amps/common/TubeTableHandover.h"
 #include "amps/mzbl/MZBLFilterStages.h"
 #include "dsp/filters/OnePoleFilters.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
 #include "dsp/tubes/Tube2TableReaderPCA_VinVc.h"
+
+#include <tuple>
 
 namespace amps
 {
 /** The MZBL preamp of either channel: three triodes with the two gain stages between the first
     three, a 10 Hz coupling high-pass, a fourth triode read on (Vin, Vc), then the four-knob tone
     stack whose fourth knob is the master. The channels differ in the input scale, their tube
-    tables and their tone stack. The model hands the tube tables to the four readers. */
+    tables and their tone stack. The concrete preamp names the four readers' tube tables. */
 template <typename Derived, typename ToneStack>
 class MZBLPreamp : public PreampStage<Derived>
 {
@@ -21,70 +24,14 @@ public:
     static constexpr bool hasMasterKnob = true;
     static constexpr float preampHighpassHz = 10.0f;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (vinVcReader);
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (preampHighpass);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (preampHighpass);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (vinVcReader);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
+        return std::tie (tubeReader1, tubeReader2, tubeReader3, vinVcReader, gainStage1, gainStage2, preampHighpass, toneStack);
     }
 
-    void updateMembers()
-    {
-        gainStage1.update();
-        gainStage2.update();
-        preampHighpass.setCutoff (preampHighpassHz);
-        preampHighpass.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-        tubeReader3.update();
-        vinVcReader.update();
-    }
+    void setFixedCutoffs() noexcept { preampHighpass.setCutoff (preampHighpassHz); }
 
-    void sendGain (float v)
-    {
-        gainStage1.setValue (v);
-        gainStage2.setValue (v);
-    }
-    void sendLow (float v) { toneStack.setLow (v); }
-    void sendMid (float v) { toneStack.setMid (v); }
-    void sendHigh (float v) { toneStack.setHigh (v); }
-    void sendMaster (float v) { toneStack.setMaster (v); }
-    void updateGainStages()
-    {
-        gainStage1.update();
-        gainStage2.update();
-    }
-    void updateToneStackStages() { toneStack.update(); }
+    auto gainStages() noexcept { return std::tie (gainStage1, gainStage2); }
 
     /** Step k of the chain on one frame: the input scale and `tubeReader1`, `gainStage1`,
         `tubeReader2`, `gainStage2`, `tubeReader3`, `preampHighpass`, `vinVcReader`,
@@ -197,44 +144,64 @@ public:
     dsp::Tube2TableReaderPCA tubeReader2;
     dsp::Tube2TableReaderPCA tubeReader3;
     dsp::Tube2TableReaderPCA_VinVc vinVcReader;
-    MZBLGainStage1 gainStage1;
-    MZBLGainStage2 gainStage2;
+    mzbl::GainStage1 gainStage1;
+    mzbl::GainStage2 gainStage2;
     dsp::OnePoleHighpass preampHighpass;
     ToneStack toneStack;
+
+protected:
+    /** [control thread, while the model is built] The four triodes' tables, then the end of the
+        construction. */
+    void finishConstructionWith (const tubetables::TwoAxisLayout& table1, const tubetables::TwoAxisLayout& table2,
+                                 const tubetables::TwoAxisLayout& table3, const tubetables::TwoAxisLayout& table4)
+    {
+        handTable (tubeReader1, table1);
+        handTable (tubeReader2, table2);
+        handTable (tubeReader3, table3);
+        handTable (vinVcReader, table4);
+        this->finishConstruction();
+    }
 };
 
-class MZBLCh1Preamp final : public MZBLPreamp<MZBLCh1Preamp, MZBLCh1ToneStackStage>
+class MZBLCh1Preamp final : public MZBLPreamp<MZBLCh1Preamp, mzbl::Ch1ToneStackStage>
 {
 public:
     /** The four-triode channel runs hot enough: full scale swings the first grid by 0.25 V. */
     static constexpr bool hasInputScale = true;
     static constexpr double inputScale = 0.25;
 
-    MZBLCh1Preamp() { finishConstruction(); }
+    MZBLCh1Preamp()
+    {
+        finishConstructionWith (tubetables::mzblCh1Preamp1, tubetables::mzblCh1Preamp2, tubetables::mzblCh1Preamp3,
+                                tubetables::mzblCh1Preamp4);
+    }
 };
 
-class MZBLCh2Preamp final : public MZBLPreamp<MZBLCh2Preamp, MZBLCh2ToneStackStage>
+class MZBLCh2Preamp final : public MZBLPreamp<MZBLCh2Preamp, mzbl::Ch2ToneStackStage>
 {
 public:
     /** No input scaling: full scale swings the first grid by 1 V. */
     static constexpr bool hasInputScale = false;
 
-    MZBLCh2Preamp() { finishConstruction(); }
+    MZBLCh2Preamp()
+    {
+        finishConstructionWith (tubetables::mzblCh2Preamp1, tubetables::mzblCh2Preamp2, tubetables::mzblCh2Preamp3,
+                                tubetables::mzblCh2Preamp4);
+    }
 };
 
-/** Channel 1 power amp: negative feedback, with a fixed 10.6 Hz coupling high-pass between the
-    power-stage reader and the power tube. */
-class MZBLCh1PowerAmp final : public PowerAmpStage<MZBLCh1PowerAmp, dsp::OnePoleHighpass, PowerAmpDesign::feedback>
+namespace mzbl
 {
-public:
-    static constexpr float innerHighpassHz = 10.6f;
-    static constexpr float outputScale = 0.0031f;
-};
+    /** Channel 1 power amp: negative feedback, with a fixed 10.6 Hz coupling high-pass between
+        the power-stage reader and the power tube. */
+    inline constexpr PowerAmpParts ch1PowerAmpParts { 0.0031f, &tubetables::mzblCh1PowerStage,
+                                                      &tubetables::mzblCh1PowerTube, 10.6f };
+    /** Channel 2 power amp: negative feedback, with the master volume (on the MZBL's master law)
+        in front of the power tube. */
+    inline constexpr PowerAmpParts ch2PowerAmpParts { 0.0039f, &tubetables::mzblCh2PowerStage,
+                                                      &tubetables::mzblCh2PowerTube };
+} // namespace mzbl
 
-/** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
-class MZBLCh2PowerAmp final : public PowerAmpStage<MZBLCh2PowerAmp, MZBLMasterStage, PowerAmpDesign::feedback>
-{
-public:
-    static constexpr float outputScale = 0.0039f;
-};
+using MZBLCh1PowerAmp = ModelPowerAmp<mzbl::ch1PowerAmpParts, dsp::OnePoleHighpass, PowerAmpDesign::feedback>;
+using MZBLCh2PowerAmp = ModelPowerAmp<mzbl::ch2PowerAmpParts, mzbl::MasterStage, PowerAmpDesign::feedback>;
 } // namespace amps

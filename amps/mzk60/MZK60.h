@@ -9,7 +9,8 @@ namespace amps
     plain power amp with a master stage each. "Master" acts on both power amps.
 
     The seven tube tables are the embedded constant data: the readers point straight into it, and
-    one power-tube table serves both power amps. */
+    one power-tube table serves both power amps;
+    each stage names its own. */
 class MZK60 : public AmpModel<MZK60Ch1Preamp, MZK60Ch1PowerAmp, MZK60Ch2Preamp, MZK60Ch2PowerAmp>
 {
 public:

@@ -6,19 +6,11 @@
 
 namespace amps
 {
-namespace
-{
-    // Gain pots of both channels: 250 kΩ, audio taper; plate-side coupling R1 = 470 kΩ.
-    constexpr double gainPotOhms = 250e3;
-    constexpr double gainR1 = 470e3;
-} // namespace
-
-//==================================================================================================
-
 AnalogPrototype<2> MZK60Ch1GainStage::prototype (float gain) noexcept
 {
-    constexpr double r1 = gainR1, c1 = 4.7e-9, c2 = 100e-12;
-    const auto legs = pot::legs (gainPotOhms, pot::audioTaper (gain));
+    // The 250 kΩ audio-taper pot; R1 = 470 kΩ as in channel 2.
+    constexpr double r1 = 470e3, c1 = 4.7e-9, c2 = 100e-12;
+    const auto legs = pot::legs (250e3, pot::audioTaper (gain));
     const double a = legs.lower, ap = legs.upper;
 
     AnalogPrototype<2> p;
@@ -56,40 +48,6 @@ AnalogPrototype<2> MZK60Ch1GainStage::prototypeForRate (float gain, double rate)
     const double zero = p.num[1] / p.num[2];
     if (zero > nyquist)
         p.num[2] = p.num[1] / nyquist;
-    return p;
-}
-
-//==================================================================================================
-
-AnalogPrototype<1> MZK60Ch2GainStage::prototype (float gain) noexcept
-{
-    constexpr double r1 = gainR1, c = 2.2e-9;
-    const auto legs = pot::legs (gainPotOhms, pot::audioTaper (gain));
-    const double a = legs.lower, ap = legs.upper;
-
-    AnalogPrototype<1> p;
-    p.den[0] = r1 + a + ap;
-    p.den[1] = r1 * c * (a + ap);
-    p.num[0] = 0.0;
-    p.num[1] = r1 * c * a;
-    return p;
-}
-
-//==================================================================================================
-
-AnalogPrototype<2> MZK60MasterStage::prototype (float master) noexcept
-{
-    constexpr double potOhms = 1e6, r = 100e3, c1 = 100e-9, c2 = 100e-9;
-    const auto legs = pot::legs (potOhms, pot::audioTaper (master));
-    const double a = legs.lower, ap = legs.upper;
-
-    AnalogPrototype<2> p;
-    p.den[0] = 1.0;
-    p.den[1] = r * c1 + (c1 + c2) * a + c2 * ap;
-    p.den[2] = r * c1 * c2 * (a + ap) + c1 * c2 * a * ap;
-    p.num[0] = 0.0;
-    p.num[1] = 0.0;
-    p.num[2] = r * c1 * c2 * a;
     return p;
 }
 

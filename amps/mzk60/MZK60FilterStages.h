@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/KnobStage.h"
+#include "amps/common/PassiveNetworks.h"
 #include "dsp/filters/ModSZBaseY.h"
 
 namespace amps
@@ -32,23 +33,21 @@ public:
     static AnalogPrototype<2> prototypeForRate (float gain, double rate) noexcept;
 };
 
-/** Channel 2 gain: the same network without the bright cap, with a 2.2 nF coupling cap.
-    First order. */
-class MZK60Ch2GainStage final : public OneKnobStage<MZK60Ch2GainStage, dsp::ModSZBase1y>
+namespace mzk60
 {
-public:
-    static AnalogPrototype<1> prototype (float gain) noexcept;
-};
+    /** Channel 2 gain: the coupling network with C = 2.2 nF straight from the input to the top of
+        the 250 kΩ audio-taper pot, R1 = 470 kΩ from there to ground, no series resistor and no
+        bright cap. First order. */
+    inline constexpr CouplingGainParts ch2GainStage { 470e3, 0.0, 2.2e-9, 250e3 };
 
-/** Master volume in front of the power tube: C2 (100 nF) from the input to the top of the 1 MΩ
-    audio-taper pot, the wiper through C1 (100 nF) to the output, which R (100 kΩ) loads to
-    ground. A second-order high-pass whose level follows the pot; unity at high frequencies with
-    the pot fully up. */
-class MZK60MasterStage final : public OneKnobStage<MZK60MasterStage, dsp::ModSZBase2y>
-{
-public:
-    static AnalogPrototype<2> prototype (float master) noexcept;
-};
+    /** Master volume in front of the power tube: 100 nF from the input to the top of the 1 MΩ
+        audio-taper pot, the wiper through 100 nF to the output, which R = 100 kΩ loads to ground.
+        Unity at high frequencies with the pot fully up. */
+    inline constexpr MasterVolumeParts masterStage { 100e3, 100e-9, 100e-9, 1e6 };
+} // namespace mzk60
+
+using MZK60Ch2GainStage = CouplingGainStage<mzk60::ch2GainStage, &pot::audioTaper>;
+using MZK60MasterStage = MasterVolumeStage<mzk60::masterStage, &pot::audioTaper>;
 
 /** The passive three-knob tone stack, driven by an ideal source and unloaded: C1 from the input
     to node A; the 250 kΩ linear treble pot from A (upper leg) through the wiper, which is the

@@ -2,16 +2,19 @@
 
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
+#include "amps/common/TubeTableHandover.h"
 #include "amps/mzk60/MZK60FilterStages.h"
 #include "dsp/tubes/Tube1TableReader.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
+
+#include <tuple>
 
 namespace amps
 {
 /** The MZK60 preamp of either channel: input scale 4, first tube, gain stage, second tube, the
     three-knob tone stack. The channels differ in the first tube's reader (one axis in channel 1,
     the (Vin, Vc) two-axis reader in channel 2) and in their gain and tone-stack networks. The
-    model hands the tube tables to `tubeReader1` and `tubeReader2`. */
+    concrete preamp names the tube tables of `tubeReader1` and `tubeReader2`. */
 template <typename Derived, typename FirstTube, typename GainStage, typename ToneStack>
 class MZK60Preamp : public PreampStage<Derived>
 {
@@ -20,47 +23,9 @@ public:
     /** The guitar's level at the first grid: a full-scale input swings the grid by 4 V. */
     static constexpr double inputScale = 4.0;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (gainStage);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage);
-        fn (toneStack);
-    }
+    auto members() noexcept { return std::tie (tubeReader1, tubeReader2, gainStage, toneStack); }
 
-    void updateMembers()
-    {
-        gainStage.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-    }
-
-    void sendGain (float v) { gainStage.setValue (v); }
-    void sendLow (float v) { toneStack.setLow (v); }
-    void sendMid (float v) { toneStack.setMid (v); }
-    void sendHigh (float v) { toneStack.setHigh (v); }
-    void updateGainStages() { gainStage.update(); }
-    void updateToneStackStages() { toneStack.update(); }
+    auto gainStages() noexcept { return std::tie (gainStage); }
 
     void processChain (double& x) noexcept
     {
@@ -85,34 +50,42 @@ public:
     dsp::Tube2TableReaderPCA tubeReader2;
     GainStage gainStage;
     ToneStack toneStack;
+
+protected:
+    /** [control thread, while the model is built] The two tubes' tables, then the end of the
+        construction. */
+    template <typename FirstTable>
+    void finishConstructionWith (const FirstTable& table1, const tubetables::TwoAxisLayout& table2)
+    {
+        handTable (tubeReader1, table1);
+        handTable (tubeReader2, table2);
+        this->finishConstruction();
+    }
 };
 
 class MZK60Ch1Preamp final
     : public MZK60Preamp<MZK60Ch1Preamp, dsp::Tube1TableReader, MZK60Ch1GainStage, MZK60Ch1ToneStackStage>
 {
 public:
-    MZK60Ch1Preamp() { finishConstruction(); }
+    MZK60Ch1Preamp() { finishConstructionWith (tubetables::mzk60Ch1PreampTube1, tubetables::mzk60Ch1PreampTube2); }
 };
 
 class MZK60Ch2Preamp final
     : public MZK60Preamp<MZK60Ch2Preamp, dsp::Tube2TableReaderPCA, MZK60Ch2GainStage, MZK60Ch2ToneStackStage>
 {
 public:
-    MZK60Ch2Preamp() { finishConstruction(); }
+    MZK60Ch2Preamp() { finishConstructionWith (tubetables::mzk60Ch2PreampTube1, tubetables::mzk60Ch2PreampTube2); }
 };
 
-/** The MZK60 power amps, plain design with a master stage in front of the power tube; they
-    differ in their power-stage tables and in the output scale that brings the transformer's
-    output to the level of the rest of the chain. */
-class MZK60Ch1PowerAmp final : public PowerAmpStage<MZK60Ch1PowerAmp, MZK60MasterStage, PowerAmpDesign::plain>
+namespace mzk60
 {
-public:
-    static constexpr float outputScale = 0.0027f;
-};
+    /** The power amps, plain design with the master stage in front of the power tube. They differ
+        in their power-stage tables and in the output scale that brings the transformer's output
+        to the level of the rest of the chain; one power-tube table serves both. */
+    inline constexpr PowerAmpParts ch1PowerAmpParts { 0.0027f, &tubetables::mzk60Ch1PowerStage, &tubetables::mzk60PowerTube };
+    inline constexpr PowerAmpParts ch2PowerAmpParts { 0.0031f, &tubetables::mzk60Ch2PowerStage, &tubetables::mzk60PowerTube };
+} // namespace mzk60
 
-class MZK60Ch2PowerAmp final : public PowerAmpStage<MZK60Ch2PowerAmp, MZK60MasterStage, PowerAmpDesign::plain>
-{
-public:
-    static constexpr float outputScale = 0.0031f;
-};
+using MZK60Ch1PowerAmp = ModelPowerAmp<mzk60::ch1PowerAmpParts, MZK60MasterStage, PowerAmpDesign::plain>;
+using MZK60Ch2PowerAmp = ModelPowerAmp<mzk60::ch2PowerAmpParts, MZK60MasterStage, PowerAmpDesign::plain>;
 } // namespace amps

@@ -2,78 +2,30 @@
 
 #include "amps/common/PowerAmpStage.h"
 #include "amps/common/PreampStage.h"
+#include "amps/common/TubeTableHandover.h"
 #include "amps/mzsq/MZSQFilterStages.h"
 #include "dsp/tubes/Tube2TableReaderPCA.h"
+
+#include <tuple>
 
 namespace amps
 {
 /** The MZSQ preamp of either channel: three triodes with the two gain stages between them (one
     knob drives both), then the four-knob tone stack whose fourth knob is the master. The channels
-    differ in the input scale, their tube tables and their tone stack. The model hands the tube
-    tables to the three readers. */
+    differ in the input scale, their tube tables and their tone stack. The concrete preamp
+    names the three readers' tube tables. */
 template <typename Derived, typename ToneStack>
 class MZSQPreamp : public PreampStage<Derived>
 {
 public:
     static constexpr bool hasMasterKnob = true;
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
+    auto members() noexcept
     {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (tubeReader1);
-        fn (tubeReader2);
-        fn (tubeReader3);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage1);
-        fn (gainStage2);
-        fn (toneStack);
+        return std::tie (tubeReader1, tubeReader2, tubeReader3, gainStage1, gainStage2, toneStack);
     }
 
-    void updateMembers()
-    {
-        gainStage1.update();
-        gainStage2.update();
-        toneStack.update();
-        tubeReader1.update();
-        tubeReader2.update();
-        tubeReader3.update();
-    }
-
-    void sendGain (float v)
-    {
-        gainStage1.setValue (v);
-        gainStage2.setValue (v);
-    }
-    void sendLow (float v) { toneStack.setLow (v); }
-    void sendMid (float v) { toneStack.setMid (v); }
-    void sendHigh (float v) { toneStack.setHigh (v); }
-    void sendMaster (float v) { toneStack.setMaster (v); }
-    void updateGainStages()
-    {
-        gainStage1.update();
-        gainStage2.update();
-    }
-    void updateToneStackStages() { toneStack.update(); }
+    auto gainStages() noexcept { return std::tie (gainStage1, gainStage2); }
 
     void processChain (double& x) noexcept
     {
@@ -101,43 +53,58 @@ public:
     dsp::Tube2TableReaderPCA tubeReader1;
     dsp::Tube2TableReaderPCA tubeReader2;
     dsp::Tube2TableReaderPCA tubeReader3;
-    MZSQGainStage1 gainStage1;
-    MZSQGainStage2 gainStage2;
+    mzsq::GainStage1 gainStage1;
+    mzsq::GainStage2 gainStage2;
     ToneStack toneStack;
+
+protected:
+    /** [control thread, while the model is built] The three triodes' tables, then the end of the
+        construction. */
+    void finishConstructionWith (const tubetables::TwoAxisLayout& table1, const tubetables::TwoAxisLayout& table2,
+                                 const tubetables::TwoAxisLayout& table3)
+    {
+        handTable (tubeReader1, table1);
+        handTable (tubeReader2, table2);
+        handTable (tubeReader3, table3);
+        this->finishConstruction();
+    }
 };
 
-class MZSQCh1Preamp final : public MZSQPreamp<MZSQCh1Preamp, MZSQCh1ToneStackStage>
+class MZSQCh1Preamp final : public MZSQPreamp<MZSQCh1Preamp, mzsq::Ch1ToneStackStage>
 {
 public:
     /** Full scale at the input swings the first grid by 2 V. */
     static constexpr double inputScale = 2.0;
 
-    MZSQCh1Preamp() { finishConstruction(); }
+    MZSQCh1Preamp()
+    {
+        finishConstructionWith (tubetables::mzsqCh1Preamp1, tubetables::mzsqCh1Preamp2, tubetables::mzsqCh1Preamp3);
+    }
 };
 
-class MZSQCh2Preamp final : public MZSQPreamp<MZSQCh2Preamp, MZSQCh2ToneStackStage>
+class MZSQCh2Preamp final : public MZSQPreamp<MZSQCh2Preamp, mzsq::Ch2ToneStackStage>
 {
 public:
     /** The hotter channel: full scale swings the first grid by 4 V. */
     static constexpr double inputScale = 4.0;
 
-    MZSQCh2Preamp() { finishConstruction(); }
+    MZSQCh2Preamp()
+    {
+        finishConstructionWith (tubetables::mzsqCh2Preamp1, tubetables::mzsqCh2Preamp2, tubetables::mzsqCh2Preamp3);
+    }
 };
 
-/** Channel 1 power amp: negative feedback around the power stage, with a fixed 7.2 Hz coupling
-    high-pass between the power-stage reader and the power tube. The output scale brings the
-    transformer's output back to the level of the rest of the chain. */
-class MZSQCh1PowerAmp final : public PowerAmpStage<MZSQCh1PowerAmp, dsp::OnePoleHighpass, PowerAmpDesign::feedback>
+namespace mzsq
 {
-public:
-    static constexpr float innerHighpassHz = 7.2f;
-    static constexpr float outputScale = 0.0021f;
-};
+    /** Channel 1 power amp: negative feedback around the power stage, with a fixed 7.2 Hz
+        coupling high-pass between the power-stage reader and the power tube. The output scale
+        brings the transformer's output back to the level of the rest of the chain. */
+    inline constexpr PowerAmpParts ch1PowerAmpParts { 0.0021f, &tubetables::mzsqCh1PowerStage,
+                                                      &tubetables::mzsqCh1PowerTube, 7.2f };
+    /** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
+    inline constexpr PowerAmpParts ch2PowerAmpParts { 0.002f, &tubetables::mzsqCh2PowerStage, &tubetables::mzsqCh2PowerTube };
+} // namespace mzsq
 
-/** Channel 2 power amp: negative feedback, with the master volume in front of the power tube. */
-class MZSQCh2PowerAmp final : public PowerAmpStage<MZSQCh2PowerAmp, MZSQMasterStage, PowerAmpDesign::feedback>
-{
-public:
-    static constexpr float outputScale = 0.002f;
-};
+using MZSQCh1PowerAmp = ModelPowerAmp<mzsq::ch1PowerAmpParts, dsp::OnePoleHighpass, PowerAmpDesign::feedback>;
+using MZSQCh2PowerAmp = ModelPowerAmp<mzsq::ch2PowerAmpParts, mzsq::MasterStage, PowerAmpDesign::feedback>;
 } // namespace amps

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace amps_test
 {
@@ -50,6 +51,9 @@ struct ProbeMember
     long frames = 0;
 };
 
+/** The probe keeps the host rate and takes the factor index, as a tube reader does. */
+constexpr amps::MemberRole memberRole (const ProbeMember*) noexcept { return { false, true, false }; }
+
 /** The preamp chain of the framework tests: input scale 4, a probe, x - 0.1 x^3, a 30 Hz
     high-pass, the knob low-pass on "Gain". */
 class ProbePreamp final : public amps::PreampStage<ProbePreamp>
@@ -61,36 +65,9 @@ public:
 
     ProbePreamp() { finishConstruction(); }
 
-    template <typename Fn>
-    void forEachMember (Fn&& fn)
-    {
-        fn (probe);
-        fn (highpass);
-        fn (gainStage);
-    }
-    template <typename Fn>
-    void forEachFilterMember (Fn&& fn)
-    {
-        fn (highpass);
-        fn (gainStage);
-    }
-    template <typename Fn>
-    void forEachFactorMember (Fn&& fn)
-    {
-        fn (probe);
-    }
-    template <typename Fn>
-    void forEachRampMember (Fn&& fn)
-    {
-        fn (gainStage);
-    }
+    auto members() noexcept { return std::tie (probe, highpass, gainStage); }
 
-    void updateMembers()
-    {
-        gainStage.update();
-        highpass.setCutoff (highpassHz);
-        highpass.update();
-    }
+    void setFixedCutoffs() noexcept { highpass.setCutoff (highpassHz); }
 
     void sendGain (float v) { gainStage.setValue (v); }
     void sendLow (float) {}

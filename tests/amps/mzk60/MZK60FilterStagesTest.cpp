@@ -1,20 +1,17 @@
 #include "amps/mzk60/MZK60FilterStages.h"
+#include "tests/amps/common/StageNetworks.h"
 #include "tests/support/AnalogResponse.h"
-#include "tests/support/NodalSolver.h"
 #include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
 using namespace amps;
-using test_support::NodalNetwork;
 
 template <size_t n>
 std::vector<double> toVector (const std::array<double, n>& a)
@@ -72,13 +69,6 @@ TEST (MZK60FilterStages, ToneStackAllDownPassesNothing)
     expectCoefficients (toVector (ch2.num), { 0.0, 0.0, 0.0, 0.0 }, 0.0, "ch2 num");
 }
 
-TEST (MZK60FilterStages, GainAndMasterAtZeroHaveNoNumerator)
-{
-    expectCoefficients (toVector (MZK60Ch1GainStage::prototype (0.0f).num), { 0.0, 0.0, 0.0 }, 0.0, "ch1 gain");
-    expectCoefficients (toVector (MZK60Ch2GainStage::prototype (0.0f).num), { 0.0, 0.0 }, 0.0, "ch2 gain");
-    expectCoefficients (toVector (MZK60MasterStage::prototype (0.0f).num), { 0.0, 0.0, 0.0 }, 0.0, "master");
-}
-
 //==================================================================================================
 // The tone stacks against their polynomials expanded in the control values.
 
@@ -134,132 +124,8 @@ INSTANTIATE_TEST_SUITE_P (Knobs, MZK60ToneStackExpansion,
                                              ExpansionCase { "Ch2AllUp", 2, 1.0f, 1.0f, 1.0f }),
                           test_support::rowName);
 
-//==================================================================================================
-// Every prototype against a nodal analysis of the network it stands for.
-
-struct Evaluated
-{
-    std::vector<double> den, num;
-    NodalNetwork network;
-    int output;
-};
-
-// Nodes of the networks (0 ground, 1 input).
-enum Node : int
-{
-    n2 = 2,
-    n3,
-    n4,
-    n5,
-    n6
-};
-
-/** Coupling cap to the pot top (n2), grid-leak R1 from there to ground, the pot's upper leg to the
-    wiper (n3, the output), the lower leg to ground, and, in channel 1, a bright cap across the
-    upper leg. */
-NodalNetwork gainNetwork (double couplingFarads, double brightFarads, float gain)
-{
-    const double a = 250e3 * audioLaw (gain), ap = 250e3 - a;
-    NodalNetwork net;
-    net.capacitor (NodalNetwork::input, n2, couplingFarads);
-    net.resistor (n2, NodalNetwork::ground, 470e3);
-    net.resistor (n2, n3, ap);
-    net.resistor (n3, NodalNetwork::ground, a);
-    if (brightFarads > 0.0)
-        net.capacitor (n2, n3, brightFarads);
-    return net;
-}
-
-/** Input cap to the pot top (n2), wiper n3, then a cap to the output n4 loaded by R to ground. */
-NodalNetwork masterNetwork (float master)
-{
-    const double a = 1e6 * audioLaw (master), ap = 1e6 - a;
-    NodalNetwork net;
-    net.capacitor (NodalNetwork::input, n2, 100e-9);
-    net.resistor (n2, n3, ap);
-    net.resistor (n3, NodalNetwork::ground, a);
-    net.capacitor (n3, n4, 100e-9);
-    net.resistor (n4, NodalNetwork::ground, 100e3);
-    return net;
-}
-
-/** Nodes: A = n2, wiper (output) = n3, B = n4, X = n5, D = n6. */
-NodalNetwork toneStackNetwork (double c1, double r4, float low, float mid, float high)
-{
-    const double t = 250e3 * (double) high, tp = 250e3 - t;
-    const double b = 250e3 * audioLaw (low), m = 25e3 * (double) mid;
-    NodalNetwork net;
-    net.capacitor (NodalNetwork::input, n2, c1);
-    net.resistor (n2, n3, tp);
-    net.resistor (n3, n4, t);
-    net.resistor (n4, n5, b);
-    net.resistor (n5, NodalNetwork::ground, m);
-    net.resistor (NodalNetwork::input, n6, r4);
-    net.capacitor (n6, n4, 22e-9);
-    net.capacitor (n6, n5, 22e-9);
-    return net;
-}
-
-struct NodalCase
-{
-    const char* name;
-    std::function<Evaluated (float, float, float)> build; // (first, second, third knob)
-};
-
-class MZK60PrototypeNodal : public ::testing::TestWithParam<NodalCase>
-{
-};
-
-TEST_P (MZK60PrototypeNodal, AgreesWithTheNetworkAtRandomSettings)
-{
-    std::mt19937 random (20261221);
-    std::uniform_real_distribution<float> knob (0.02f, 0.98f); // keeps every leg above 0 Ω
-    const double frequencies[] = { 5.0, 40.0, 220.0, 1000.0, 3300.0, 9000.0, 20000.0, 60000.0 };
-
-    for (int setting = 0; setting < 8; ++setting)
-    {
-        const float k1 = knob (random), k2 = knob (random), k3 = knob (random);
-        const auto e = GetParam().build (k1, k2, k3);
-        for (double f : frequencies)
-        {
-            const double w = 2.0 * M_PI * f;
-            const auto expected = e.network.response (e.output, w);
-            const auto got = test_support::analogResponse (e.den, e.num, w);
-            EXPECT_LT (std::abs (got - expected) / std::abs (expected), 1e-9)
-                << "knobs " << k1 << ", " << k2 << ", " << k3 << " at " << f << " Hz";
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (
-    Stages, MZK60PrototypeNodal,
-    ::testing::Values (
-        NodalCase { "Ch1Gain",
-                    [] (float g, float, float) {
-                        const auto p = MZK60Ch1GainStage::prototype (g);
-                        return Evaluated { toVector (p.den), toVector (p.num), gainNetwork (4.7e-9, 100e-12, g), n3 };
-                    } },
-        NodalCase { "Ch2Gain",
-                    [] (float g, float, float) {
-                        const auto p = MZK60Ch2GainStage::prototype (g);
-                        return Evaluated { toVector (p.den), toVector (p.num), gainNetwork (2.2e-9, 0.0, g), n3 };
-                    } },
-        NodalCase { "Master",
-                    [] (float v, float, float) {
-                        const auto p = MZK60MasterStage::prototype (v);
-                        return Evaluated { toVector (p.den), toVector (p.num), masterNetwork (v), n4 };
-                    } },
-        NodalCase { "Ch1ToneStack",
-                    [] (float l, float m, float h) {
-                        const auto p = MZK60Ch1ToneStackStage::prototype (l, m, h);
-                        return Evaluated { toVector (p.den), toVector (p.num), toneStackNetwork (150e-12, 91e3, l, m, h), n3 };
-                    } },
-        NodalCase { "Ch2ToneStack",
-                    [] (float l, float m, float h) {
-                        const auto p = MZK60Ch2ToneStackStage::prototype (l, m, h);
-                        return Evaluated { toVector (p.den), toVector (p.num), toneStackNetwork (250e-12, 68e3, l, m, h), n3 };
-                    } }),
-    test_support::rowName);
+// The muting knobs and the nodal analysis of every stage are in the knob-network tables
+// (tests/amps/common/KnobNetworksTest.cpp).
 
 //==================================================================================================
 // The stages hand their prototypes to the section: the digital targets are its bilinear transform.
@@ -329,11 +195,13 @@ TEST_P (MZK60Ch1GainAtHostRate, FollowsItsNetworkUpToFourTenthsOfTheRate)
         stage.setSampleRate ((float) rate);
         stage.setValue (gain);
         stage.update();
-        const auto network = gainNetwork (4.7e-9, 100e-12, gain);
+        const auto legs = amps_test::legsOf (250e3, (float) audioLaw (gain));
         auto digitalDb = [&] (double f) {
             return 20.0 * std::log10 (std::abs (test_support::digitalResponse (stage.getTargetB(), stage.getTargetA(), f, rate)));
         };
-        auto analogDb = [&] (double f) { return 20.0 * std::log10 (std::abs (network.response (n3, 2.0 * M_PI * f))); };
+        auto analogDb = [&] (double f) {
+            return 20.0 * std::log10 (std::abs (amps_test::gainNetwork (470e3, 0.0, 4.7e-9, 100e-12, 0.0, legs, 2.0 * M_PI * f)));
+        };
         const double digitalAt1k = digitalDb (1000.0), analogAt1k = analogDb (1000.0);
         for (double f = 2000.0; f <= 0.4 * rate; f += 500.0)
             EXPECT_NEAR (digitalDb (f) - digitalAt1k, analogDb (f) - analogAt1k, boundDb) << "gain " << gain << " at " << f << " Hz";

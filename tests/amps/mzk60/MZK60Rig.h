@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/mzk60/MZK60.h"
+#include "tests/amps/common/ModelRig.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Signals.h"
 
@@ -21,23 +22,11 @@ public:
     using MZK60::ch2PowerAmp;
 };
 
-/** A prepared model in offline mode (stage work runs inside the block that needs it), processed
-    in stereo blocks of 512 with the same signal on both sides. */
-struct Rig
+/** A prepared model (the common rig: offline, so stage work runs inside the block that needs
+    it), processed in stereo blocks of 512 with the same signal on both sides. */
+struct Rig : amps_test::ModelRig<InspectableMZK60>
 {
-    static constexpr int blockSize = 512;
-
-    Rig (float rate, int channel, int factorIndex, float gain = 0.5f) : sampleRate (rate)
-    {
-        model.setNonRealtime (true);
-        model.setSampleRate (rate);
-        model.setMaxBlockSize (blockSize, true);
-        model.setParameter (amps::AmpModelShell::channelIndex, (float) channel);
-        model.setParameter (amps::AmpModelShell::oversamplingIndex, (float) factorIndex / 3.0f);
-        model.setParameter (amps::AmpModelShell::gainIndex, gain);
-        model.reset();
-        model.activate(); // warms the channel up
-    }
+    Rig (float rate, int channel, int factorIndex, float gain = 0.5f) : ModelRig (rate, factorIndex, channel, gain) {}
 
     void set (int index, float value)
     {
@@ -85,10 +74,8 @@ struct Rig
         return std::sqrt (sum / (double) (n - n / 2));
     }
 
-    float sampleRate;
     bool leftEqualsRight = true;
     long allocations = 0; // heap allocations inside the model's block processing
-    InspectableMZK60 model;
 };
 
 /** Power spectrum |X[k]|^2 for k = 0 .. N/2 of a Hann-windowed segment (direct DFT). */

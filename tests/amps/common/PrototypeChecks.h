@@ -42,10 +42,8 @@ struct NetworkCase
     std::function<std::complex<double> (const Knobs&, double)> network;
 };
 
-inline std::string caseName (const ::testing::TestParamInfo<NetworkCase>& info) { return info.param.name; }
-
 /** Random settings away from the pot ends (a zero leg would short two nodes of the network) at
-    audio frequencies from 20 Hz to 20 kHz: relative error below 1e-9. */
+    frequencies from 5 Hz to 60 kHz: relative error below 1e-9. */
 inline void expectPrototypeMatchesNetwork (const NetworkCase& c)
 {
     std::mt19937 rng (20261221u);
@@ -53,7 +51,7 @@ inline void expectPrototypeMatchesNetwork (const NetworkCase& c)
     for (int trial = 0; trial < 12; ++trial)
     {
         const Knobs k { knob (rng), knob (rng), knob (rng), knob (rng), knob (rng) };
-        for (double hz : { 20.0, 110.0, 640.0, 2500.0, 9000.0, 20000.0 })
+        for (double hz : { 5.0, 20.0, 40.0, 110.0, 220.0, 640.0, 1000.0, 2500.0, 3300.0, 9000.0, 20000.0, 60000.0 })
         {
             const double omega = 2.0 * M_PI * hz;
             const auto expected = c.network (k, omega);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "amps/common/PotLaws.h"
-#include "tests/amps/mzsq/PrototypeChecks.h"
+#include "tests/amps/common/PrototypeChecks.h"
 #include "tests/support/NodalSolver.h"
 
 #include <algorithm>
@@ -26,15 +26,21 @@ inline Legs legsOf (double ohms, float lawValue)
     return { a, ohms - a };
 }
 
-/** The gain network: input through r2 to P, c1 from P to Q, r1 from Q to ground, optionally c3
-    from Q to ground, the pot from Q (upper leg) through the wiper W (the output) to ground (lower
-    leg), the bright cap c2 (optional) across the upper leg. */
+/** The gain network: input through r2 to P (r2 = 0: c1 straight from the input), c1 from P to Q,
+    r1 from Q to ground, optionally c3 from Q to ground, the pot from Q (upper leg) through the
+    wiper W (the output) to ground (lower leg), the bright cap c2 (optional) across the upper leg. */
 inline std::complex<double> gainNetwork (double r1, double r2, double c1, double c2, double c3, Legs pot, double omega)
 {
-    enum { p = 2, q = 3, w = 4 };
+    // Without r2 there is no node P: Q and W move down, so every node is connected.
+    const int p = 2, q = r2 > 0.0 ? 3 : 2, w = q + 1;
     Net n;
-    n.resistor (Net::input, p, r2);
-    n.capacitor (p, q, c1);
+    if (r2 > 0.0)
+    {
+        n.resistor (Net::input, p, r2);
+        n.capacitor (p, q, c1);
+    }
+    else
+        n.capacitor (Net::input, q, c1);
     n.resistor (q, Net::ground, r1);
     n.resistor (q, w, pot.upper);
     n.resistor (w, Net::ground, pot.lower);
@@ -79,6 +85,25 @@ inline std::complex<double> toneStackNetwork (double c1, double r4, double c2, d
     n.resistor (t, out, master.upper);
     n.resistor (out, Net::ground, master.lower);
     return n.response (out, omega);
+}
+
+/** The three-knob tone stack: C1 from the input to A; the treble pot's upper leg from A to the
+    wiper T (the output) and its lower leg from T to B; the bass pot b from B to X; the mid pot m
+    from X to ground; R4 from the input to D; C2 from D to B and C3 from D to X. */
+inline std::complex<double> threeKnobToneStackNetwork (double c1, double r4, double c2, double c3, Legs treble,
+                                                       double bass, double mid, double omega)
+{
+    enum { a = 2, t = 3, b = 4, x = 5, d = 6 };
+    Net n;
+    n.capacitor (Net::input, a, c1);
+    n.resistor (a, t, treble.upper);
+    n.resistor (t, b, treble.lower);
+    n.resistor (b, x, bass);
+    n.resistor (x, Net::ground, mid);
+    n.resistor (Net::input, d, r4);
+    n.capacitor (d, b, c2);
+    n.capacitor (d, x, c3);
+    return n.response (t, omega);
 }
 
 /** The four-knob tone stack over the parts both models share (250 kΩ linear treble, 500 kΩ

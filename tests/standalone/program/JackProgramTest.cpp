@@ -271,14 +271,20 @@ std::unique_ptr<juce::XmlElement> jackDeviceState()
     return xml;
 }
 
-/** Lines of the server's log that blame the program for an xrun. */
-int xrunsOfTheProgram (const juce::File& serverLog)
+/** Lines of the server's log that blame the program for an xrun. The server names every client
+    of the graph that has not finished when the period ends; "Triggered" is a client that was
+    woken but not yet run (the machine did not schedule it in time, or a client ahead of it in the
+    graph was late), "Running" one still inside its callback, and "finished after current
+    callback" one whose callback ran past the end of the period. Only the last two are the
+    program's own processing. */
+int xrunsOfTheProgram (const juce::File& serverLog, bool ownProcessingOnly)
 {
     juce::StringArray lines;
     lines.addLines (serverLog.loadFileAsString());
     int count = 0;
     for (const auto& line : lines)
-        if (line.contains ("XRun") && line.contains (programClient))
+        if (line.contains ("XRun") && line.contains (programClient)
+            && (! ownProcessingOnly || ! line.contains ("state = Triggered")))
             ++count;
     return count;
 }
@@ -293,6 +299,22 @@ int xrunsOfTheServerTimer (const juce::File& serverLog)
         if (line.contains ("JackTimedDriver::Process XRun"))
             ++count;
     return count;
+}
+
+/** The server log's lines from line `from` on. */
+juce::String serverLogFrom (const juce::File& serverLog, int from)
+{
+    juce::StringArray lines;
+    lines.addLines (serverLog.loadFileAsString());
+    lines.removeRange (0, from);
+    return lines.joinIntoString ("\n");
+}
+
+int serverLogLines (const juce::File& serverLog)
+{
+    juce::StringArray lines;
+    lines.addLines (serverLog.loadFileAsString());
+    return lines.size();
 }
 
 /** Every xrun line of the server's log: any client's and the server timer's. */
@@ -372,13 +394,16 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
 
     // The program's first second (its first blocks and the worker's first builds) is not counted.
     std::this_thread::sleep_for (std::chrono::seconds (1));
-    const auto xrunsBefore = xrunsOfTheProgram (serverLog);
+    const auto xrunsBefore = xrunsOfTheProgram (serverLog, false);
+    const auto ownXrunsBefore = xrunsOfTheProgram (serverLog, true);
     const auto timerXrunsBefore = xrunsOfTheServerTimer (serverLog);
+    const auto logLinesBefore = serverLogLines (serverLog);
     clients.startRecording();
     while (! clients.isFull() && program->isRunning())
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     ASSERT_TRUE (program->isRunning()) << log.loadFileAsString();
-    const auto xruns = xrunsOfTheProgram (serverLog) - xrunsBefore;
+    const auto xruns = xrunsOfTheProgram (serverLog, false) - xrunsBefore;
+    const auto ownXruns = xrunsOfTheProgram (serverLog, true) - ownXrunsBefore;
     const auto timerXruns = xrunsOfTheServerTimer (serverLog) - timerXrunsBefore;
 
     const auto n = clients.recordedFrames();
@@ -394,15 +419,20 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     EXPECT_EQ (nonFinite, 0u);
     const double rms = std::sqrt (energy / (2.0 * (double) n));
     EXPECT_GT (rms, 1.0e-3) << "the output is silent";
-    std::printf ("recorded %.1f s, output RMS %.4f, xruns blamed on the program %d, server timer xruns %d\n",
-                 (double) n / serverRate, rms, xruns, timerXruns);
+    std::printf ("recorded %.1f s, output RMS %.4f, xruns blamed on the program %d (%d in its own processing, the "
+                 "rest not scheduled in time), server timer xruns %d\n",
+                 (double) n / serverRate, rms, xruns, ownXruns, timerXruns);
     RecordProperty ("program_xruns", xruns);
+    RecordProperty ("program_processing_xruns", ownXruns);
     // The judgement needs a machine that can keep a 1.3 ms period: the server's own timer on
     // time and no more runnable work than cores. Otherwise the count is reported, not judged.
+    // What is judged is the program's own processing: a period in which the program was woken
+    // but not run (a virtual machine's stolen time, or the test's source client late ahead of
+    // it) is the machine's.
     const double load = oneMinuteLoad();
     const auto cores = (double) std::thread::hardware_concurrency();
     if (timerXruns == 0 && load < cores)
-        EXPECT_EQ (xruns, 0) << serverLog.loadFileAsString();
+        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n" << serverLogFrom (serverLog, logLinesBefore);
     else
         std::printf ("xruns not judged: the machine is overloaded (load %.1f on %.0f cores, %d server timer xruns)\n",
                      load, cores, timerXruns);

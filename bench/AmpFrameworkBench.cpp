@@ -125,7 +125,8 @@ void BM_Shell (benchmark::State& state)
     const int mode = (int) state.range (0);
     const bool stereo = state.range (1) != 0;
     amps_test::FakeAmpModel model;
-    prepare (model, mode == 1 ? 384000.0f : mode == 2 ? 192000.0f : 48000.0f);
+    prepare (model, mode == 1 ? 384000.0f : mode == 2 ? 192000.0f
+                                                      : 48000.0f);
     if (mode == 2)
         set (model, amps::AmpModelShell::channelIndex, 1.0f);
 

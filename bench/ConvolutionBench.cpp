@@ -261,7 +261,7 @@ void setPerSampleCounters (benchmark::State& state, int block, int channels)
 {
     state.SetItemsProcessed (state.iterations() * block * channels);
     state.counters["per_sample_ch"] = benchmark::Counter ((double) state.iterations() * block * channels,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SplitLayout (benchmark::State& state)

@@ -119,7 +119,6 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
-
 void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
 {
     if (! allModels && ! prepared.load())

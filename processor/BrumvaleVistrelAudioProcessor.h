@@ -265,11 +265,11 @@ private:
 
     mutable std::recursive_mutex controlMutex;
     std::atomic<int> suspendCount { 0 };
-    int bulkDepth = 0;          // nesting of BulkChange, under controlMutex
-    bool bulkFaded = false;     // the outermost bulk change leaves the synchronisation to the fade
-    std::atomic<std::uint32_t> bulkRequests { 0 }; // bulk changes begun while audio ran
-    std::atomic<std::uint32_t> bulkSynced { 0 };   // requests covered by the last faded synchronisation
-    std::atomic<int> bulkSyncWord { 0 };           // 0 idle, 1 requested, 2 running, 3 done
+    int bulkDepth = 0;                              // nesting of BulkChange, under controlMutex
+    bool bulkFaded = false;                         // the outermost bulk change leaves the synchronisation to the fade
+    std::atomic<std::uint32_t> bulkRequests { 0 };  // bulk changes begun while audio ran
+    std::atomic<std::uint32_t> bulkSynced { 0 };    // requests covered by the last faded synchronisation
+    std::atomic<int> bulkSyncWord { 0 };            // 0 idle, 1 requested, 2 running, 3 done
     std::atomic<std::int64_t> lastBlockNanos { 0 }; // steady clock at the last real-time block
     std::atomic<std::int64_t> lastBlockLengthNanos { 0 };
     std::atomic<std::thread::id> bulkThread {};
@@ -292,7 +292,7 @@ private:
         FadingIn
     };
     BulkPhase bulkPhase = BulkPhase::Playing;
-    std::uint32_t bulkSeen = 0; // requests taken into account by the audio thread
+    std::uint32_t bulkSeen = 0;                      // requests taken into account by the audio thread
     static constexpr double bulkFadeSeconds = 0.005; // each way
     int bulkFadeLength = 240;
     int bulkFadePosition = 240; // gain = (1 - cos (pi * position / length)) / 2

@@ -80,6 +80,6 @@ SyncSequence syncSequence (DispatchTarget module) noexcept;
 /** The modules in synchronisation order; the amplifier entry stands for the selected model
     (active sync) or all three, A then B then C (sync at prepare time). */
 constexpr std::array<DispatchTarget, 6> syncOrder { DispatchTarget::NoiseGate, DispatchTarget::AmpModels,
-                                                    DispatchTarget::Cabinet,   DispatchTarget::IrLoader,
+                                                    DispatchTarget::Cabinet, DispatchTarget::IrLoader,
                                                     DispatchTarget::OutputFilter, DispatchTarget::Limiter };
 } // namespace processor

@@ -60,239 +60,239 @@ bool isValidUtf8 (const char* text, std::size_t numBytes) noexcept
 
 namespace
 {
-/** A strict reader of the XML subset that patch documents use, run before JUCE's parser so that
+    /** A strict reader of the XML subset that patch documents use, run before JUCE's parser so that
     the latter only ever sees documents it handles well. It checks without building anything;
     its recursion is bounded by maxDepth. */
-class StrictMarkupCheck
-{
-public:
-    StrictMarkupCheck (const char* textToCheck, std::size_t numBytes, int depthLimit)
-        : text (textToCheck), size (numBytes), maxDepth (depthLimit)
+    class StrictMarkupCheck
     {
-    }
-
-    bool run()
-    {
-        skipWhiteSpace();
-        if (startsWith ("<?xml") && isWhiteSpace (at (pos + 5)) && ! skipPast ("?>"))
-            return false;
-        if (! skipMisc() || ! element (1))
-            return false;
-        return skipMisc() && pos == size;
-    }
-
-private:
-    static bool isWhiteSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-    static bool isNameChar (char c) noexcept
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-               || c == ':' || c == '.';
-    }
-
-    char at (std::size_t i) const noexcept { return i < size ? text[i] : 0; }
-
-    bool startsWith (const char* prefix) const noexcept
-    {
-        const std::size_t length = std::strlen (prefix);
-        return pos + length <= size && std::memcmp (text + pos, prefix, length) == 0;
-    }
-
-    bool skipPast (const char* terminator) noexcept
-    {
-        const std::size_t length = std::strlen (terminator);
-        for (std::size_t i = pos; i + length <= size; ++i)
+    public:
+        StrictMarkupCheck (const char* textToCheck, std::size_t numBytes, int depthLimit)
+            : text (textToCheck), size (numBytes), maxDepth (depthLimit)
         {
-            if (std::memcmp (text + i, terminator, length) == 0)
-            {
-                pos = i + length;
-                return true;
-            }
         }
-        return false;
-    }
 
-    void skipWhiteSpace() noexcept
-    {
-        while (pos < size && isWhiteSpace (text[pos]))
-            ++pos;
-    }
-
-    /** White space and comments, outside the root element. */
-    bool skipMisc() noexcept
-    {
-        for (;;)
+        bool run()
         {
             skipWhiteSpace();
-            if (! startsWith ("<!--"))
-                return true;
-            pos += 4;
-            if (! skipPast ("-->"))
+            if (startsWith ("<?xml") && isWhiteSpace (at (pos + 5)) && ! skipPast ("?>"))
                 return false;
-        }
-    }
-
-    bool name (std::size_t& start, std::size_t& length) noexcept
-    {
-        start = pos;
-        while (pos < size && isNameChar (text[pos]))
-            ++pos;
-        length = pos - start;
-        return length > 0;
-    }
-
-    /** "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" or a character reference to a Unicode scalar
-        value other than 0 (at most 7 digits, so the parser's own arithmetic cannot overflow). */
-    bool entity() noexcept
-    {
-        ++pos; // '&'
-        for (const char* named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
-        {
-            if (startsWith (named))
-            {
-                pos += std::strlen (named);
-                return true;
-            }
-        }
-        if (at (pos) != '#')
-            return false;
-        ++pos;
-        const bool hex = at (pos) == 'x' || at (pos) == 'X';
-        if (hex)
-            ++pos;
-
-        long value = 0;
-        int digits = 0;
-        for (;; ++pos, ++digits)
-        {
-            const char c = at (pos);
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            if (digit < 0)
-                break;
-            if (digits >= 7)
+            if (! skipMisc() || ! element (1))
                 return false;
-            value = value * (hex ? 16 : 10) + digit;
+            return skipMisc() && pos == size;
         }
-        if (digits == 0 || at (pos) != ';')
-            return false;
-        ++pos;
-        return value > 0 && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
-    }
 
-    bool attributes (bool& selfClosing) noexcept
-    {
-        for (;;)
+    private:
+        static bool isWhiteSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+        static bool isNameChar (char c) noexcept
         {
-            const std::size_t before = pos;
-            skipWhiteSpace();
-            if (startsWith ("/>"))
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+                   || c == ':' || c == '.';
+        }
+
+        char at (std::size_t i) const noexcept { return i < size ? text[i] : 0; }
+
+        bool startsWith (const char* prefix) const noexcept
+        {
+            const std::size_t length = std::strlen (prefix);
+            return pos + length <= size && std::memcmp (text + pos, prefix, length) == 0;
+        }
+
+        bool skipPast (const char* terminator) noexcept
+        {
+            const std::size_t length = std::strlen (terminator);
+            for (std::size_t i = pos; i + length <= size; ++i)
             {
-                pos += 2;
-                selfClosing = true;
-                return true;
+                if (std::memcmp (text + i, terminator, length) == 0)
+                {
+                    pos = i + length;
+                    return true;
+                }
             }
-            if (at (pos) == '>')
-            {
+            return false;
+        }
+
+        void skipWhiteSpace() noexcept
+        {
+            while (pos < size && isWhiteSpace (text[pos]))
                 ++pos;
-                selfClosing = false;
-                return true;
-            }
-            std::size_t start = 0, length = 0;
-            if (pos == before || ! name (start, length))
-                return false;
-            skipWhiteSpace();
-            if (at (pos) != '=')
-                return false;
-            ++pos;
-            skipWhiteSpace();
-            const char quote = at (pos);
-            if (quote != '"' && quote != '\'')
-                return false;
-            ++pos;
-            while (at (pos) != quote)
-            {
-                const char c = at (pos);
-                if (c == 0 || c == '<')
-                    return false;
-                if (c != '&')
-                    ++pos;
-                else if (! entity())
-                    return false;
-            }
-            ++pos;
         }
-    }
 
-    /** An element starting at '<': its attributes, its content and its matching closing tag. */
-    bool element (int depth) noexcept
-    {
-        if (depth > maxDepth || at (pos) != '<')
-            return false;
-        ++pos;
-        std::size_t tagStart = 0, tagLength = 0;
-        bool selfClosing = false;
-        if (! name (tagStart, tagLength) || ! attributes (selfClosing))
-            return false;
-        if (selfClosing)
-            return true;
-
-        for (;;)
+        /** White space and comments, outside the root element. */
+        bool skipMisc() noexcept
         {
-            const char c = at (pos);
-            if (c == 0)
-                return false;
-            if (c == '&')
+            for (;;)
             {
-                if (! entity())
-                    return false;
-            }
-            else if (c != '<')
-            {
-                ++pos;
-            }
-            else if (startsWith ("<!--"))
-            {
+                skipWhiteSpace();
+                if (! startsWith ("<!--"))
+                    return true;
                 pos += 4;
                 if (! skipPast ("-->"))
                     return false;
             }
-            else if (startsWith ("<![CDATA["))
+        }
+
+        bool name (std::size_t& start, std::size_t& length) noexcept
+        {
+            start = pos;
+            while (pos < size && isNameChar (text[pos]))
+                ++pos;
+            length = pos - start;
+            return length > 0;
+        }
+
+        /** "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" or a character reference to a Unicode scalar
+        value other than 0 (at most 7 digits, so the parser's own arithmetic cannot overflow). */
+        bool entity() noexcept
+        {
+            ++pos; // '&'
+            for (const char* named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
             {
-                pos += 9;
-                if (! skipPast ("]]>"))
-                    return false;
+                if (startsWith (named))
+                {
+                    pos += std::strlen (named);
+                    return true;
+                }
             }
-            else if (startsWith ("</"))
+            if (at (pos) != '#')
+                return false;
+            ++pos;
+            const bool hex = at (pos) == 'x' || at (pos) == 'X';
+            if (hex)
+                ++pos;
+
+            long value = 0;
+            int digits = 0;
+            for (;; ++pos, ++digits)
             {
-                pos += 2;
-                std::size_t closeStart = 0, closeLength = 0;
-                if (! name (closeStart, closeLength) || closeLength != tagLength
-                    || std::memcmp (text + closeStart, text + tagStart, tagLength) != 0)
+                const char c = at (pos);
+                int digit = -1;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
+                if (digit < 0)
+                    break;
+                if (digits >= 7)
+                    return false;
+                value = value * (hex ? 16 : 10) + digit;
+            }
+            if (digits == 0 || at (pos) != ';')
+                return false;
+            ++pos;
+            return value > 0 && value <= 0x10ffff && ! (value >= 0xd800 && value <= 0xdfff);
+        }
+
+        bool attributes (bool& selfClosing) noexcept
+        {
+            for (;;)
+            {
+                const std::size_t before = pos;
+                skipWhiteSpace();
+                if (startsWith ("/>"))
+                {
+                    pos += 2;
+                    selfClosing = true;
+                    return true;
+                }
+                if (at (pos) == '>')
+                {
+                    ++pos;
+                    selfClosing = false;
+                    return true;
+                }
+                std::size_t start = 0, length = 0;
+                if (pos == before || ! name (start, length))
                     return false;
                 skipWhiteSpace();
-                if (at (pos) != '>')
+                if (at (pos) != '=')
                     return false;
                 ++pos;
-                return true;
-            }
-            else if (! element (depth + 1))
-            {
-                return false;
+                skipWhiteSpace();
+                const char quote = at (pos);
+                if (quote != '"' && quote != '\'')
+                    return false;
+                ++pos;
+                while (at (pos) != quote)
+                {
+                    const char c = at (pos);
+                    if (c == 0 || c == '<')
+                        return false;
+                    if (c != '&')
+                        ++pos;
+                    else if (! entity())
+                        return false;
+                }
+                ++pos;
             }
         }
-    }
 
-    const char* text;
-    std::size_t size;
-    int maxDepth;
-    std::size_t pos = 0;
-};
+        /** An element starting at '<': its attributes, its content and its matching closing tag. */
+        bool element (int depth) noexcept
+        {
+            if (depth > maxDepth || at (pos) != '<')
+                return false;
+            ++pos;
+            std::size_t tagStart = 0, tagLength = 0;
+            bool selfClosing = false;
+            if (! name (tagStart, tagLength) || ! attributes (selfClosing))
+                return false;
+            if (selfClosing)
+                return true;
+
+            for (;;)
+            {
+                const char c = at (pos);
+                if (c == 0)
+                    return false;
+                if (c == '&')
+                {
+                    if (! entity())
+                        return false;
+                }
+                else if (c != '<')
+                {
+                    ++pos;
+                }
+                else if (startsWith ("<!--"))
+                {
+                    pos += 4;
+                    if (! skipPast ("-->"))
+                        return false;
+                }
+                else if (startsWith ("<![CDATA["))
+                {
+                    pos += 9;
+                    if (! skipPast ("]]>"))
+                        return false;
+                }
+                else if (startsWith ("</"))
+                {
+                    pos += 2;
+                    std::size_t closeStart = 0, closeLength = 0;
+                    if (! name (closeStart, closeLength) || closeLength != tagLength
+                        || std::memcmp (text + closeStart, text + tagStart, tagLength) != 0)
+                        return false;
+                    skipWhiteSpace();
+                    if (at (pos) != '>')
+                        return false;
+                    ++pos;
+                    return true;
+                }
+                else if (! element (depth + 1))
+                {
+                    return false;
+                }
+            }
+        }
+
+        const char* text;
+        std::size_t size;
+        int maxDepth;
+        std::size_t pos = 0;
+    };
 } // namespace
 
 bool isPlainMarkup (const char* text, std::size_t numBytes, int maxDepth) noexcept

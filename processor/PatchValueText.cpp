@@ -15,19 +15,19 @@ juce::String formatValueText (const ParameterEntry& entry, float storedValue)
 
 namespace
 {
-std::optional<float> parseNumber (const ParameterEntry& entry, const juce::String& text, float divisor)
-{
-    if (entry.isSwitch())
-        return parseFlagText (text) ? 1.0f : 0.0f;
+    std::optional<float> parseNumber (const ParameterEntry& entry, const juce::String& text, float divisor)
+    {
+        if (entry.isSwitch())
+            return parseFlagText (text) ? 1.0f : 0.0f;
 
-    const float number = text.getFloatValue();
-    if (! std::isfinite (number))
-        return std::nullopt;
-    const float value = number / divisor;
-    if (! std::isfinite (value))
-        return std::nullopt;
-    return juce::jlimit (0.0f, 1.0f, value);
-}
+        const float number = text.getFloatValue();
+        if (! std::isfinite (number))
+            return std::nullopt;
+        const float value = number / divisor;
+        if (! std::isfinite (value))
+            return std::nullopt;
+        return juce::jlimit (0.0f, 1.0f, value);
+    }
 } // namespace
 
 std::optional<float> parseValueText (const ParameterEntry& entry, const juce::String& text)

@@ -12,34 +12,34 @@ namespace processor
     writers append them in exactly the order listed per element. */
 namespace patch
 {
-constexpr const char* rootTag = "pravokPatch";
-constexpr const char* deviceNameTag = "DeviceName";
-constexpr const char* propertiesTag = "Properties";
-constexpr const char* presetTag = "Preset";
-constexpr const char* channelTag = "Channel";
-constexpr const char* valueTag = "Value";
-constexpr const char* textTag = "Text";
-constexpr const char* staticTag = "StaticParameterProperties";
+    constexpr const char* rootTag = "pravokPatch";
+    constexpr const char* deviceNameTag = "DeviceName";
+    constexpr const char* propertiesTag = "Properties";
+    constexpr const char* presetTag = "Preset";
+    constexpr const char* channelTag = "Channel";
+    constexpr const char* valueTag = "Value";
+    constexpr const char* textTag = "Text";
+    constexpr const char* staticTag = "StaticParameterProperties";
 
-constexpr const char* formatVersion = "1.0";
-constexpr const char* deviceName = "Brumvale Vistrel";
-constexpr const char* productId = "com.pravok.BrumvaleVistrel";
-constexpr const char* deviceVersion = "1.0.0";
-constexpr const char* presetVersion = "1.0";
-constexpr double newestPresetVersion = 1.0;
+    constexpr const char* formatVersion = "1.0";
+    constexpr const char* deviceName = "Brumvale Vistrel";
+    constexpr const char* productId = "com.pravok.BrumvaleVistrel";
+    constexpr const char* deviceVersion = "1.0.0";
+    constexpr const char* presetVersion = "1.0";
+    constexpr double newestPresetVersion = 1.0;
 
-// Attribute names in their written order, per element.
-constexpr const char* versionAttr = "version";
-constexpr const char* productIdAttr = "deviceProductID";
-constexpr const char* deviceVersionAttr = "deviceVersion";
-constexpr const char* presetVersionAttr = "presetVersion";
-constexpr const char* activePresetAttr = "activePreset";   // full state, position 3
-constexpr const char* activeChannelAttr = "activeChannel"; // current-program state position 3; "Preset" position 1
-constexpr const char* presetAttr = "preset";
-constexpr const char* channelAttr = "channel";
-constexpr const char* presetPathAttr = "presetPath";
-constexpr const char* propertyAttr = "property";
-constexpr const char* typeAttr = "type";
+    // Attribute names in their written order, per element.
+    constexpr const char* versionAttr = "version";
+    constexpr const char* productIdAttr = "deviceProductID";
+    constexpr const char* deviceVersionAttr = "deviceVersion";
+    constexpr const char* presetVersionAttr = "presetVersion";
+    constexpr const char* activePresetAttr = "activePreset";   // full state, position 3
+    constexpr const char* activeChannelAttr = "activeChannel"; // current-program state position 3; "Preset" position 1
+    constexpr const char* presetAttr = "preset";
+    constexpr const char* channelAttr = "channel";
+    constexpr const char* presetPathAttr = "presetPath";
+    constexpr const char* propertyAttr = "property";
+    constexpr const char* typeAttr = "type";
 } // namespace patch
 
 /** The text of a "Value" element for a stored normalised value: a switch "true"/"false", a

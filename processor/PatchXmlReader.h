@@ -33,11 +33,11 @@ public:
 /** Results of loadPatchXml. */
 enum PatchLoadResult : int
 {
-    patchNotLoaded = 0,  // no document, not a patch, or no "Properties": nothing changed
+    patchNotLoaded = 0, // no document, not a patch, or no "Properties": nothing changed
     presetLoaded = 1,
-    otherProduct = 2,    // a preset of another product: nothing changed
+    otherProduct = 2, // a preset of another product: nothing changed
     newerPresetLoaded = 4,
-    stateLoaded = 5      // a full state taken over
+    stateLoaded = 5 // a full state taken over
 };
 
 /** singlePreset true: applies a preset document to the live parameters (locked ones keep their

@@ -6,31 +6,31 @@ namespace processor
 {
 namespace
 {
-juce::XmlElement createRoot()
-{
-    juce::XmlElement root (patch::rootTag);
-    root.setAttribute (patch::versionAttr, patch::formatVersion);
-    root.createNewChildElement (patch::deviceNameTag)->addTextElement (patch::deviceName);
-    return root;
-}
+    juce::XmlElement createRoot()
+    {
+        juce::XmlElement root (patch::rootTag);
+        root.setAttribute (patch::versionAttr, patch::formatVersion);
+        root.createNewChildElement (patch::deviceNameTag)->addTextElement (patch::deviceName);
+        return root;
+    }
 
-juce::XmlElement* createProperties()
-{
-    auto* properties = new juce::XmlElement (patch::propertiesTag);
-    properties->setAttribute (patch::productIdAttr, patch::productId);
-    properties->setAttribute (patch::deviceVersionAttr, patch::deviceVersion);
-    properties->setAttribute (patch::presetVersionAttr, patch::presetVersion);
-    return properties;
-}
+    juce::XmlElement* createProperties()
+    {
+        auto* properties = new juce::XmlElement (patch::propertiesTag);
+        properties->setAttribute (patch::productIdAttr, patch::productId);
+        properties->setAttribute (patch::deviceVersionAttr, patch::deviceVersion);
+        properties->setAttribute (patch::presetVersionAttr, patch::presetVersion);
+        return properties;
+    }
 
-void writeChannel (juce::XmlElement& parent, const ProcessorState& state, int program, int channel)
-{
-    auto* element = parent.createNewChildElement (patch::channelTag);
-    element->setAttribute (patch::channelAttr, channel);
-    element->setAttribute (patch::presetPathAttr,
-                           state.getPrograms().slot (program).presetPath[(std::size_t) channel]);
-    writeParameterValues (*element, state, program, channel);
-}
+    void writeChannel (juce::XmlElement& parent, const ProcessorState& state, int program, int channel)
+    {
+        auto* element = parent.createNewChildElement (patch::channelTag);
+        element->setAttribute (patch::channelAttr, channel);
+        element->setAttribute (patch::presetPathAttr,
+                               state.getPrograms().slot (program).presetPath[(std::size_t) channel]);
+        writeParameterValues (*element, state, program, channel);
+    }
 } // namespace
 
 void writeParameterValues (juce::XmlElement& parent, const ProcessorState& state, int program, int channel)

@@ -9,8 +9,8 @@ namespace processor
 {
 namespace
 {
-    constexpr float silenceFloor = 1.0e-15f;  // a bypass weight at or below this is "fully dry"
-    constexpr float meterFloor = 2.0e-8f;     // the meter snaps to 0 below this
+    constexpr float silenceFloor = 1.0e-15f; // a bypass weight at or below this is "fully dry"
+    constexpr float meterFloor = 2.0e-8f;    // the meter snaps to 0 below this
     constexpr float meterReleaseMs = 200.0f;
     constexpr float clipHoldSeconds = 1.0f;
 

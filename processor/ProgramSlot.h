@@ -25,7 +25,7 @@ struct ChannelState
 
 struct ProgramSlot
 {
-    dsp::RelaxedValue<int> activeChannel { 0 }; // 0 = A, 1 = B
+    dsp::RelaxedValue<int> activeChannel { 0 };       // 0 = A, 1 = B
     std::array<juce::String, numChannels> presetPath; // stored form: relative, "/" separated
     std::array<ChannelState, numChannels> channel;
 

@@ -52,7 +52,7 @@ bool isInsideFolder (const juce::File& folder, const juce::File& file)
         return false;
     // The next character must begin a new component (the root "/" already ends with one).
     return folderPath.endsWithChar (juce::File::getSeparatorChar())
-        || filePath[folderPath.length()] == juce::File::getSeparatorChar();
+           || filePath[folderPath.length()] == juce::File::getSeparatorChar();
 }
 
 juce::String withoutBidirectionalControls (const juce::String& text)

@@ -2,7 +2,6 @@
 
 #include "standalone/SettingsLocation.h"
 
-
 namespace standalone
 {
 namespace
@@ -87,11 +86,10 @@ void StandaloneHolder::showAudioSettingsDialog()
     audioSettingsDialog = options.launchAsync();
     juce::ModalComponentManager::getInstance()->attachCallback (
         audioSettingsDialog.getComponent(),
-        juce::ModalCallbackFunction::create ([holder = juce::WeakReference<StandaloneHolder> (this)] (int)
-                                             {
-                                                 if (auto* h = holder.get())
-                                                     h->saveAudioDeviceState();
-                                             }));
+        juce::ModalCallbackFunction::create ([holder = juce::WeakReference<StandaloneHolder> (this)] (int) {
+            if (auto* h = holder.get())
+                h->saveAudioDeviceState();
+        }));
 }
 
 void StandaloneHolder::closeAudioSettingsDialog()

@@ -18,7 +18,7 @@ namespace detail
     template <typename Preamp, typename PowerAmp>
     struct RunsBeside<Preamp, PowerAmp,
                       std::void_t<decltype (std::declval<Preamp&>().processBlockMonoThen (std::declval<PowerAmp&>(),
-                                                                                           (float*) nullptr, 0))>>
+                                                                                          (float*) nullptr, 0))>>
         : std::true_type
     {
     };

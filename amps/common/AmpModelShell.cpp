@@ -370,7 +370,7 @@ void AmpModelShell::startOversamplingChange() noexcept
 void AmpModelShell::startFadeToSilence() noexcept
 {
     if (! fade.startFadeToSilence())
-        return; // the pending apply will take the newest factor
+        return;                                                            // the pending apply will take the newest factor
     setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds)); // 11025 at 44100 Hz
 }
 

@@ -59,8 +59,8 @@ public:
         oversamplingIndex = 9
     };
 
-    static constexpr float onOffFadeSeconds = 0.0045f;   // 198 samples at 44.1 kHz
-    static constexpr float warmUpSeconds = 0.35f;        // 15435 frames at 44.1 kHz
+    static constexpr float onOffFadeSeconds = 0.0045f; // 198 samples at 44.1 kHz
+    static constexpr float warmUpSeconds = 0.35f;      // 15435 frames at 44.1 kHz
     static constexpr double oversamplingFadeSeconds = 0.25;
 
     ~AmpModelShell() override;
@@ -200,7 +200,7 @@ private:
     dsp::RelaxedValue<int> requestedChannel { 0 };
     dsp::RelaxedValue<int> requestedFactorIndex { 0 };
     dsp::PendingFlag onOffRequest, channelRequest, oversamplingRequest;
-    std::atomic<std::uint32_t> changedValues { 0 };  // control values to pass to the stages
+    std::atomic<std::uint32_t> changedValues { 0 };    // control values to pass to the stages
     std::atomic<std::uint32_t> requestedUpdates { 0 }; // knobs to recompute on the current channel
     dsp::RelaxedValue<bool> nonRealtime { false };
     dsp::RelaxedValue<dsp::BypassFadeState> publishedState { dsp::BypassFadeState::Bypassed };
@@ -217,8 +217,8 @@ private:
     bool switchWarmingUp = false;
     int appliedFactorIndex = -1;
     bool onOffPending = false;
-    bool factorChangePending = false;  // a new factor waits for the next silent or bypassed point
-    bool warmUpPending = false;        // cleared-on-bypass stages wait to be warmed up
+    bool factorChangePending = false; // a new factor waits for the next silent or bypassed point
+    bool warmUpPending = false;       // cleared-on-bypass stages wait to be warmed up
     std::uint32_t unsentValues[2] = { 0, 0 };
     std::uint32_t pendingUpdates = 0;
 

@@ -388,7 +388,7 @@ private:
                 frames[i] = (double) samples[start + i];
             self().processChainBlockAlongside (
                 frames, count,
-                [&] (int t) __attribute__ ((always_inline)) {
+                [&](int t) __attribute__ ((always_inline)) {
                     if (t >= lag)
                     {
                         double& x = frames[t - lag];
@@ -420,7 +420,7 @@ private:
             }
             self().processChainBlockStereoAlongside (
                 framesLeft, framesRight, count,
-                [&] (int t) __attribute__ ((always_inline)) {
+                [&](int t) __attribute__ ((always_inline)) {
                     if (t >= lag)
                     {
                         double& l = framesLeft[t - lag];
@@ -474,7 +474,7 @@ private:
                 const int aheadCount = std::min (chunkSamples, numSamples - ahead);
                 frontMono (samples + ahead, aheadCount, factor);
                 self().processChainBlockAlongside (
-                    chunkLeft.data(), aheadCount * factor, [&] (int t) __attribute__ ((always_inline)) { nextStage.processChain (nextFrames[t]); },
+                    chunkLeft.data(), aheadCount * factor, [&](int t) __attribute__ ((always_inline)) { nextStage.processChain (nextFrames[t]); },
                     count * factor);
                 backMono (samples + ahead, aheadCount, factor);
             }
@@ -508,7 +508,7 @@ private:
                 frontStereo (left + ahead, right + ahead, aheadCount, factor);
                 self().processChainBlockStereoAlongside (
                     chunkLeft.data(), chunkRight.data(), aheadCount * factor,
-                    [&] (int t) __attribute__ ((always_inline)) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
+                    [&](int t) __attribute__ ((always_inline)) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
                 backStereo (left + ahead, right + ahead, aheadCount, factor);
             }
             else

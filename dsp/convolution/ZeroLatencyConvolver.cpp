@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-    #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace dsp

@@ -15,7 +15,7 @@ namespace dsp
     single precision (widened back to double). */
 template <std::size_t N>
 [[gnu::always_inline]] inline double directFormIStep (double x, const std::array<double, N + 1>& b, const std::array<double, N>& a,
-                               std::array<double, 2 * N>& h) noexcept
+                                                      std::array<double, 2 * N>& h) noexcept
 {
     double y = b[0] * x;
     for (std::size_t k = 1; k <= N; ++k)

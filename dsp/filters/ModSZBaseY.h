@@ -68,7 +68,6 @@ public:
     }
 
 protected:
-    using typename Section::History;
     using Section::a0;
     using Section::currentA;
     using Section::currentB;
@@ -82,6 +81,7 @@ protected:
     using Section::rampPending;
     using Section::targetA;
     using Section::targetB;
+    using typename Section::History;
 
     /** One ramp step: the coefficients at start + step * n, exactly the targets at the end. */
     [[gnu::always_inline]] void advanceRamp() noexcept

@@ -18,7 +18,8 @@ RegularFileInputStream::RegularFileInputStream (const juce::File& file)
     fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0)
     {
         ::close (fd);

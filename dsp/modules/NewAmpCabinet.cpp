@@ -10,16 +10,20 @@ namespace dsp
 {
 namespace
 {
+    // clang-format off
     constexpr const char* names[] = {
         "OnBypass",   "StereoOn",     "CabOnA",       "CabTypeA",     "MicTypeA",    "MicPhaseOnA",
         "MicAngledOnA", "MicAxisA",   "MicDistanceA", "MicPanningA",  "MicVolumeA",  "CabOnB",
         "CabTypeB",   "MicTypeB",     "MicPhaseOnB",  "MicAngledOnB", "MicAxisB",    "MicDistanceB",
         "MicPanningB", "MicVolumeB",  "MicMixAB",     "MicVolumeAB",
     };
+    // clang-format on
+    // clang-format off
     constexpr float defaults[] = {
         1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f,
         1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
     };
+    // clang-format on
     static_assert (sizeof (names) / sizeof (names[0]) == NewAmpCabinet::numCabinetParameters);
     static_assert (sizeof (defaults) / sizeof (defaults[0]) == NewAmpCabinet::numCabinetParameters);
 

@@ -183,10 +183,10 @@ private:
     // Builder data, guarded by buildMutex.
     std::mutex buildMutex;
     LoadedSet loadedA, loadedB;
-    std::unique_ptr<float[]> micSetA, micSetB;   // 12 x 8192 each
-    std::unique_ptr<float[]> micIrA, micIrB;     // blended, 96 kHz
-    std::unique_ptr<float[]> mixLeft, mixRight;  // 96 kHz mixes
-    std::unique_ptr<float[]> irA, irB;           // host rate
+    std::unique_ptr<float[]> micSetA, micSetB;  // 12 x 8192 each
+    std::unique_ptr<float[]> micIrA, micIrB;    // blended, 96 kHz
+    std::unique_ptr<float[]> mixLeft, mixRight; // 96 kHz mixes
+    std::unique_ptr<float[]> irA, irB;          // host rate
 
     ZeroLatencyConvolver convolver;
     OnOffCrossfade fade;

@@ -11,9 +11,9 @@ namespace
     constexpr int numModes = 3;
 
     // Upper edge of each band (the last is open) and its nominal design rate.
-    constexpr std::array<float, numBands - 1> bandUpperEdges { 23025.0f, 34050.0f,  46000.0f,  68000.0f,
+    constexpr std::array<float, numBands - 1> bandUpperEdges { 23025.0f, 34050.0f, 46000.0f, 68000.0f,
                                                                92000.0f, 136000.0f, 184200.0f, 272400.0f };
-    constexpr std::array<double, numBands> designRates { 22050.0, 32000.0,  44100.0,  48000.0, 88200.0,
+    constexpr std::array<double, numBands> designRates { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0,
                                                          96000.0, 176400.0, 192000.0, 384000.0 };
     // The two lowest bands cannot hold the higher cut-offs and use one for every mode.
     constexpr std::array<double, numModes> modeCutoffs { 10000.0, 15000.0, 20000.0 };
@@ -57,7 +57,8 @@ namespace
             for (int band = 0; band < numBands; ++band)
                 for (int m = 0; m < numModes; ++m)
                 {
-                    const double cutoff = band == 0 ? cutoff22050 : band == 1 ? cutoff32000 : modeCutoffs[(size_t) m];
+                    const double cutoff = band == 0 ? cutoff22050 : band == 1 ? cutoff32000
+                                                                              : modeCutoffs[(size_t) m];
                     sets[(size_t) band][(size_t) m] = designButterworth6 (designRates[(size_t) band], cutoff);
                 }
         }
@@ -76,7 +77,8 @@ namespace
 const AntiAliasCoefficientSet& antiAliasCoefficientsFor (float sampleRate, int mode)
 {
     static const CoefficientTable table; // designed once per process, on first use
-    const int m = mode == 1 ? 0 : mode == 2 ? 1 : 2;
+    const int m = mode == 1 ? 0 : mode == 2 ? 1
+                                            : 2;
     return table.sets[(size_t) bandOf (sampleRate)][(size_t) m];
 }
 

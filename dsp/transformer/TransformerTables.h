@@ -25,7 +25,7 @@ public:
     /** Drive range R of each rate family (44.1 to 384 kHz): about three times the rate, the drive
         that takes the state to within 0.3 % of saturation. */
     static constexpr std::array<double, RateFamily::numFamilies> familyRanges { 132863.0, 144392.0, 263207.0, 286256.0,
-                                                                               523816.0, 569909.0, 1045000.0, 1137182.0 };
+                                                                                523816.0, 569909.0, 1045000.0, 1137182.0 };
 
     /** Weight of the state per hertz of rate in the recursion's drive. */
     static constexpr double stateWeightPerHertz = 2.004166666666667;

@@ -117,7 +117,7 @@ private:
         four corners T_r(g) = C1(g) * w1[r] + C2(g) * w2[r] + m[r] in single precision, one lane
         each, then weighted in double. */
     [[gnu::always_inline]] inline double interpolate (const float* components, const FamilyWeights& w, int g0, int g1, __m128d weights0,
-                               __m128d weights1) const noexcept;
+                                                      __m128d weights1) const noexcept;
 
     /** One output pair (A, B) from the materialised rows at g0 and g1 = g0 + ny: the corners
         weighted and summed in the order of `interpolate`, A in the low lane and B in the high. */

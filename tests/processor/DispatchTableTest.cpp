@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P (Rows, DispatchRowTest, ::testing::ValuesIn (rowCases),
                           [] (const auto& row) { return std::string (row.param.name); });
 
 // Parameter counts of the modules' own tables.
-const std::map<T, int> moduleParameterCounts { { T::NoiseGate, 5 }, { T::AmpModels, 10 }, { T::Cabinet, 22 },
-                                               { T::IrLoader, 1 },  { T::OutputFilter, 3 }, { T::Limiter, 1 } };
+const std::map<T, int> moduleParameterCounts { { T::NoiseGate, 5 }, { T::AmpModels, 10 }, { T::Cabinet, 22 }, { T::IrLoader, 1 }, { T::OutputFilter, 3 }, { T::Limiter, 1 } };
 
 TEST (DispatchTable, EveryModuleInputIsFedExactlyOnceByAParameterOrAConstant)
 {
@@ -161,8 +160,7 @@ TEST_P (MicAxisTest, ReachesTheCabinetAsDistanceFromCentre)
     EXPECT_EQ (moduleValue (dispatchTable()[param::micDistanceA], v), v);
 }
 
-const AxisCase axisCases[] = { { "centre", 0.5f },     { "leftEdge", 0.0f },     { "rightEdge", 1.0f },
-                               { "quarter", 0.25f },   { "defaultA", 0.65909f }, { "defaultB", 0.5534f } };
+const AxisCase axisCases[] = { { "centre", 0.5f }, { "leftEdge", 0.0f }, { "rightEdge", 1.0f }, { "quarter", 0.25f }, { "defaultA", 0.65909f }, { "defaultB", 0.5534f } };
 
 INSTANTIATE_TEST_SUITE_P (Values, MicAxisTest, ::testing::ValuesIn (axisCases),
                           [] (const auto& row) { return std::string (row.param.name); });

@@ -23,7 +23,7 @@ namespace
 {
     constexpr double rate = 48000.0;
     constexpr int block = 128;
-    constexpr int badBlock = 8;               // the block that carries the garbage
+    constexpr int badBlock = 8;                // the block that carries the garbage
     constexpr int badLeft = 37, badRight = 90; // its samples, left and right
     constexpr int totalBlocks = 375;           // one second
 
@@ -100,7 +100,7 @@ namespace
         h->setOn (param::stereoCabIrOn, stereo);
         h->choose (param::inputChannel, stereo ? 3 : 0);
         h->processor->setCurrentIrPath (impulseResponse.getFullPathName());
-        h->prepare (rate, block); // a full synchronisation: every module takes the setting over
+        h->prepare (rate, block);                                     // a full synchronisation: every module takes the setting over
         h->run ({ test_support::makeConstant (block, 0.0f) }, block); // the response loads offline
         EXPECT_EQ (h->processor->getChain().irLoader().getNumIrChannels(), 2) << "the impulse response did not load";
         return h;

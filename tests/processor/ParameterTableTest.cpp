@@ -21,6 +21,7 @@ struct ExpectedParameter
 
 // The published parameter list, in index order.
 constexpr ParameterKind S = ParameterKind::Switch, C = ParameterKind::Choice, F = ParameterKind::Float;
+// clang-format off
 const ExpectedParameter expectedParameters[numParameters] = {
     { "onBypass", S, 1, 0 },         { "inputChannel", C, 0, 4 },    { "inputVolume", F, 0.5f, 0 },
     { "gateOn", S, 0, 0 },           { "gateThr", F, 0.188f, 0 },    { "gateAtt", F, 0.1f, 0 },
@@ -38,6 +39,7 @@ const ExpectedParameter expectedParameters[numParameters] = {
     { "outputFilterOn", S, 0, 0 },   { "outputHighpass", F, 0, 0 },  { "outputLowpass", F, 1, 0 },
     { "outputVolume", F, 0.152f, 0 }, { "limiterOn", S, 0, 0 },
 };
+// clang-format on
 
 juce::String expectedIdentifier (int index)
 {
@@ -131,8 +133,8 @@ TEST (ParameterTable, ChoiceTexts)
     EXPECT_EQ (choiceNames (parameterSpecs()[param::ampChannel]), juce::StringArray ({ "1", "2" }));
     const juce::StringArray cabinets { "Cinder Cube (1 x 8)", "Single Tundra (1 x 12)", "Dual Tundra (2 x 12)",
                                        "Metal Tundra (2 x 12)", "Heavy Duty (4 x 12)" };
-    const juce::StringArray microphones { "Dynamic 57",    "Dynamic 421", "Dynamic 441", "Condenser 103",
-                                          "Condenser 414", "Ribbon 121",  "Ribbon 353" };
+    const juce::StringArray microphones { "Dynamic 57", "Dynamic 421", "Dynamic 441", "Condenser 103",
+                                          "Condenser 414", "Ribbon 121", "Ribbon 353" };
     EXPECT_EQ (choiceNames (parameterSpecs()[param::cabTypeA]), cabinets);
     EXPECT_EQ (choiceNames (parameterSpecs()[param::cabTypeB]), cabinets);
     EXPECT_EQ (choiceNames (parameterSpecs()[param::micTypeA]), microphones);
@@ -178,12 +180,14 @@ TEST_P (NormalisedDefaultTest, LandsJustBelowTheChoiceAndSnapsBack)
     }
 }
 
+// clang-format off
 const NormalisedDefaultCase normalisedDefaultCases[] = {
     { "ampType", param::ampType, 0.9999995f },    { "ampChannel", param::ampChannel, 0.999999f },
     { "cabTypeA", param::cabTypeA, 0.4999999f },  { "cabTypeB", param::cabTypeB, 0.9999998f },
     { "micTypeB", param::micTypeB, 0.1666666f },  { "inputChannel", param::inputChannel, 0.0f },
     { "oversampling", param::oversampling, 0.0f }, { "micTypeA", param::micTypeA, 0.0f },
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P (Choices, NormalisedDefaultTest, ::testing::ValuesIn (normalisedDefaultCases),
                           [] (const auto& row) { return std::string (row.param.name); });
@@ -255,6 +259,7 @@ std::uint32_t vst3ParamId (const char* identifier)
 
 TEST (Vst3ParameterIds, ArePinned)
 {
+    // clang-format off
     constexpr std::uint32_t pinned[numParameters] = {
         1467117778u, 1467117809u, 1467117840u, 1467117871u, 1467117902u, 1467117933u, 1467117964u,
         1467117995u, 1467118026u, 1467118057u, 1467118739u, 1467118770u, 1467118801u, 1467118832u,
@@ -264,6 +269,7 @@ TEST (Vst3ParameterIds, ArePinned)
         1467120816u, 1467120847u, 1467120878u, 1467120909u, 1467120940u, 1467121622u, 1467121684u,
         1467121715u, 1467121746u,
     };
+    // clang-format on
 
     std::set<std::uint32_t> unique;
     for (int k = 0; k < numParameters; ++k)

@@ -46,8 +46,8 @@ juce::XmlElement& channelElement (juce::XmlElement& xml, int i, int j)
 
 enum class Outcome
 {
-    Unchanged,  // the previous state stays, byte for byte
-    Checked     // the document was taken; `check` says what it must have done
+    Unchanged, // the previous state stays, byte for byte
+    Checked    // the document was taken; `check` says what it must have done
 };
 
 struct HostileCase
@@ -119,9 +119,10 @@ const HostileCase hostileCases[] = {
     { "underEightBytes", [] (const Xml& v) { auto b = wrap (v); b.setSize (7); return b; }, Outcome::Unchanged, {} },
     { "headerOnly", [] (const Xml& v) { auto b = wrap (v); b.setSize (8); return b; }, Outcome::Unchanged, {} },
     { "wrongMagic",
-      [] (const Xml& v) { auto b = wrap (v); b[0] = (char) (b[0] ^ 0x55); return b; }, Outcome::Unchanged, {} },
-    { "truncatedDocument", [] (const Xml& v) { auto b = wrap (v); b.setSize (b.getSize() / 2); return b; },
-      Outcome::Unchanged, {} },
+      [] (const Xml& v) { auto b = wrap (v); b[0] = (char) (b[0] ^ 0x55); return b; },
+      Outcome::Unchanged,
+      {} },
+    { "truncatedDocument", [] (const Xml& v) { auto b = wrap (v); b.setSize (b.getSize() / 2); return b; }, Outcome::Unchanged, {} },
     { "lengthBeyondTheData",
       [] (const Xml& v) {
           auto b = wrap (v);
@@ -139,21 +140,22 @@ const HostileCase hostileCases[] = {
           std::memcpy ((char*) b.getData() + 4, &negative, 4);
           return b;
       },
-      Outcome::Unchanged, {} },
+      Outcome::Unchanged,
+      {} },
     { "minusOneLength",
       [] (const Xml& v) {
           auto b = wrap (v);
           std::memset ((char*) b.getData() + 4, 0xff, 4);
           return b;
       },
-      Outcome::Unchanged, {} },
+      Outcome::Unchanged,
+      {} },
     { "zeroLength",
       [] (const Xml& v) { auto b = wrap (v); std::memset ((char*) b.getData() + 4, 0, 4); return b; },
-      Outcome::Unchanged, {} },
-    { "binaryGarbage", [] (const Xml&) { return bytes ({ 0x43, 0x56, 0x32, 0x21, 9, 0, 0, 0, 0xff, 0xfe, 0, 0x3c, 0x3e, 0 }); },
-      Outcome::Unchanged, {} },
-    { "notXml", [] (const Xml&) { Xml x ("x"); auto b = wrap (x); std::memcpy ((char*) b.getData() + 8, "{}", 2); return b; },
-      Outcome::Unchanged, {} },
+      Outcome::Unchanged,
+      {} },
+    { "binaryGarbage", [] (const Xml&) { return bytes ({ 0x43, 0x56, 0x32, 0x21, 9, 0, 0, 0, 0xff, 0xfe, 0, 0x3c, 0x3e, 0 }); }, Outcome::Unchanged, {} },
+    { "notXml", [] (const Xml&) { Xml x ("x"); auto b = wrap (x); std::memcpy ((char*) b.getData() + 8, "{}", 2); return b; }, Outcome::Unchanged, {} },
     { "malformedUtf8",
       [] (const Xml& v) {
           auto text = v.toString (Xml::TextFormat().singleLine());
@@ -162,7 +164,8 @@ const HostileCase hostileCases[] = {
           std::memset ((char*) b.getData() + at, 0xff, 16); // a run that JUCE's parser would step past the end on
           return b;
       },
-      Outcome::Unchanged, {} },
+      Outcome::Unchanged,
+      {} },
     { "deeplyNested",
       [] (const Xml& v) {
           juce::String deep;
@@ -170,10 +173,10 @@ const HostileCase hostileCases[] = {
               deep << "<a>";
           return wrapText (v.toString().replace ("<DeviceName>", deep + "<DeviceName>"));
       },
-      Outcome::Unchanged, {} },
+      Outcome::Unchanged,
+      {} },
     { "wrongRoot", edited ([] (Xml& x) { x.setTagName ("otherPatch"); }), Outcome::Unchanged, {} },
-    { "noProperties", edited ([] (Xml& x) { x.removeChildElement (x.getChildByName ("Properties"), true); }),
-      Outcome::Unchanged, {} },
+    { "noProperties", edited ([] (Xml& x) { x.removeChildElement (x.getChildByName ("Properties"), true); }), Outcome::Unchanged, {} },
     { "thirteenPresets",
       edited ([] (Xml& x) {
           auto* extra = new Xml (presetElement (x, 0));
@@ -286,9 +289,9 @@ const HostileCase hostileCases[] = {
       }),
       Outcome::Checked,
       [] (const FakeProcessor& r, const FakeProcessor&) {
-          EXPECT_EQ (storedValue (r, 0, 0, param::ampGain), 0.3f);   // refused: previous value kept
+          EXPECT_EQ (storedValue (r, 0, 0, param::ampGain), 0.3f); // refused: previous value kept
           EXPECT_EQ (storedValue (r, 0, 0, param::cabTypeA), 0.25f);
-          EXPECT_EQ (storedValue (r, 1, 0, param::ampGain), 0.0f);   // clamped
+          EXPECT_EQ (storedValue (r, 1, 0, param::ampGain), 0.0f); // clamped
           EXPECT_EQ (storedValue (r, 1, 0, param::cabTypeA), 1.0f);
           EXPECT_EQ (storedValue (r, 2, 0, param::cabTypeA), 0.0f);
           EXPECT_EQ (storedValue (r, 2, 0, param::ampGain), 1.0f);

@@ -37,8 +37,12 @@ namespace
     void PrintTo (const TeardownCase& c, std::ostream* os) { *os << c.name; }
 
     const TeardownCase teardownCases[] = {
-        { "Program3_AtOnce", 3, 0 },   { "Program7_AtOnce", 7, 0 },   { "Program11_After1ms", 11, 1 },
-        { "Program3_After3ms", 3, 3 }, { "Program7_After3ms", 7, 3 }, { "Program11_After5ms", 11, 5 },
+        { "Program3_AtOnce", 3, 0 },
+        { "Program7_AtOnce", 7, 0 },
+        { "Program11_After1ms", 11, 1 },
+        { "Program3_After3ms", 3, 3 },
+        { "Program7_After3ms", 7, 3 },
+        { "Program11_After5ms", 11, 5 },
     };
 
     class ProcessorTeardownTest : public ::testing::TestWithParam<TeardownCase>

@@ -96,6 +96,7 @@ TEST_P (ProgramNameTest, IsTheLastComponentWithoutExtension)
                juce::String::fromUTF8 (GetParam().programName));
 }
 
+// clang-format off
 const NameCase nameCases[] = {
     { "topLevel", "C2 Heavy Riffing.pvsp", "C2 Heavy Riffing" },
     { "subFolder", "Clean/Lead 2.pvsp", "Lead 2" },
@@ -118,6 +119,7 @@ const NameCase nameCases[] = {
     { "otherLettersAndJoinersKept", "Caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\xe2\x80\x8d.pvsp",
       "Caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\xe2\x80\x8d" },
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P (Paths, ProgramNameTest, ::testing::ValuesIn (nameCases),
                           [] (const auto& row) { return std::string (row.param.name); });

@@ -28,8 +28,8 @@ struct WindowFixture : public ::testing::Test
     std::unique_ptr<StandaloneFilterWindow> makeWindow()
     {
         return std::make_unique<StandaloneFilterWindow> ("Brumvale Vistrel", juce::Colours::black, editorSize,
-                                                          editorSize, commands, *settings,
-                                                          std::make_unique<FakeAudioDeviceType> (control));
+                                                         editorSize, commands, *settings,
+                                                         std::make_unique<FakeAudioDeviceType> (control));
     }
 
     TemporaryFolder temp;
@@ -101,8 +101,7 @@ TEST_F (WindowFixture, AudioSettingsDialogStoresTheDeviceSetupWhenClosed)
     setup.sampleRate = 44100.0;
     ASSERT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
 
-    const auto storedRate = [this]
-    {
+    const auto storedRate = [this] {
         const auto xml = openSettings (settingsFile)->getXmlValue ("audioDeviceState");
         return xml != nullptr ? xml->getDoubleAttribute ("audioDeviceRate") : 0.0;
     };

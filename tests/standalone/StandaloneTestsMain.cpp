@@ -20,7 +20,7 @@ int main (int argc, char** argv)
     standalone_test::VirtualDisplay display;
     // As in the program: JUCE then runs as a standalone application (its X error handlers and
     // thread setup included).
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
     home.deleteRecursively();

@@ -83,7 +83,7 @@ TEST_F (EditorActionsTest, AboutScreenNamesTheRealBuild)
 struct StepCase
 {
     const char* name;
-    int button;   // entry number
+    int button; // entry number
     int parameter;
     int start, expected;
 };
@@ -293,7 +293,7 @@ TEST_F (PresetLoadTest, APresetFromANewerVersionLoadsAndSaysWhereToUpdate)
     auto& alert = ed.widget<AlertWidget> (entry::alert);
     EXPECT_TRUE (alert.isVisible());
     EXPECT_TRUE (alert.getMessage().startsWith ("\"" + path + "\"\nwas made using a newer version of Brumvale Vistrel.\n"
-                                                "To use this preset correctly, please install the newest version from: https://"));
+                                                              "To use this preset correctly, please install the newest version from: https://"));
 }
 
 TEST_F (PresetLoadTest, AFileThatIsNoPatchLeavesTheSlotsPresetAndTheSound)

@@ -17,7 +17,12 @@ struct HostRecorder : juce::AudioProcessorListener
 {
     struct Event
     {
-        enum Kind { change, begin, end } kind;
+        enum Kind
+        {
+            change,
+            begin,
+            end
+        } kind;
         int index;
         float value;
     };
@@ -43,8 +48,10 @@ struct HostRecorder : juce::AudioProcessorListener
         {
             if (e.index != index)
                 continue;
-            if (e.kind == Event::begin) ++depth;
-            if (e.kind == Event::end) --depth;
+            if (e.kind == Event::begin)
+                ++depth;
+            if (e.kind == Event::end)
+                --depth;
             if (e.kind == Event::change && depth <= 0)
                 return false;
         }

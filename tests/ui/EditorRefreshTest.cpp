@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P (Microphones, MicPadRowTest, ::testing::ValuesIn (padRo
 struct FlagCase
 {
     const char* name;
-    std::function<void (EditorFixture&)> change;                   // as the host or a preset would
+    std::function<void (EditorFixture&)> change;                      // as the host or a preset would
     std::function<bool (BrumvaleVistrelAudioProcessorEditor&)> shown; // what the tick must show
 };
 

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 namespace juce
 {
 // JUCE's own dispatch step (juce_linux_Messaging.cpp); the build has no modal loops, so the

@@ -30,9 +30,12 @@ namespace
     void PrintTo (const AllocationCase& c, std::ostream* os) { *os << c.name; }
 
     const AllocationCase allocationCases[] = {
-        { "Stereo_44100Hz_32", 44100.0, 2, 2, 32 },   { "Stereo_48000Hz_512", 48000.0, 2, 2, 512 },
-        { "Mono_96000Hz_64", 96000.0, 1, 1, 64 },     { "MonoToStereo_192000Hz_1024", 192000.0, 1, 2, 1024 },
-        { "StereoToSurround51_48000Hz_7", 48000.0, 2, 6, 7 }, { "Stereo_384000Hz_4096", 384000.0, 2, 2, 4096 },
+        { "Stereo_44100Hz_32", 44100.0, 2, 2, 32 },
+        { "Stereo_48000Hz_512", 48000.0, 2, 2, 512 },
+        { "Mono_96000Hz_64", 96000.0, 1, 1, 64 },
+        { "MonoToStereo_192000Hz_1024", 192000.0, 1, 2, 1024 },
+        { "StereoToSurround51_48000Hz_7", 48000.0, 2, 6, 7 },
+        { "Stereo_384000Hz_4096", 384000.0, 2, 2, 4096 },
     };
 
     constexpr long wrapperAllocationsPerCall = 1; // one main input bus

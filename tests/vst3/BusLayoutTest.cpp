@@ -20,8 +20,12 @@ namespace
     void PrintTo (const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
     const LayoutCase layoutCases[] = {
-        { "MonoToMono", 1, 1 },     { "MonoToStereo", 1, 2 },     { "StereoToStereo", 2, 2 },
-        { "StereoToMono", 2, 1 },   { "MonoToSurround51", 1, 6 }, { "StereoToSurround51", 2, 6 },
+        { "MonoToMono", 1, 1 },
+        { "MonoToStereo", 1, 2 },
+        { "StereoToStereo", 2, 2 },
+        { "StereoToMono", 2, 1 },
+        { "MonoToSurround51", 1, 6 },
+        { "StereoToSurround51", 2, 6 },
         { "Surround51ToSurround51", 6, 6 },
     };
 

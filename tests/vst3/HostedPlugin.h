@@ -40,7 +40,10 @@ public:
 
     /** Instantiates and prepares the bundle as a host does that sets no bus layout: the buses
         stay as the plug-in declares them by default. */
-    enum HostDefaultLayout { hostDefaultLayout };
+    enum HostDefaultLayout
+    {
+        hostDefaultLayout
+    };
     HostedPlugin (double rate, int maxBlockSize, HostDefaultLayout);
     ~HostedPlugin();
 

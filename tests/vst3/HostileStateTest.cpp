@@ -84,8 +84,8 @@ namespace
         for (int i = 0; i < levels; ++i)
         {
             out.write ("t", 2);
-            out.writeByte (0);       // no properties
-            out.writeByte (1);       // one child: a compressed int of one byte
+            out.writeByte (0); // no properties
+            out.writeByte (1); // one child: a compressed int of one byte
             out.writeByte (1);
         }
         out.write ("t", 2);
@@ -101,13 +101,13 @@ namespace
         juce::MemoryOutputStream out;
         out.write ("t", 2);
         out.writeByte (1);
-        out.writeByte (1);           // one property
+        out.writeByte (1); // one property
         out.write ("a", 2);
         out.writeByte (1);
-        out.writeByte (6);           // the var's size: marker and count
-        out.writeByte (7);           // array
+        out.writeByte (6); // the var's size: marker and count
+        out.writeByte (7); // array
         out.writeByte (4);
-        out.writeInt (0x7fffffff);   // the element count
+        out.writeInt (0x7fffffff); // the element count
         return out.getMemoryBlock();
     }
 

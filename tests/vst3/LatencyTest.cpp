@@ -24,9 +24,14 @@ namespace
     void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.name; }
 
     const LatencyCase latencyCases[] = {
-        { "At44100Hz", 44100.0, false },   { "At48000Hz", 48000.0, false },   { "At88200Hz", 88200.0, false },
-        { "At96000Hz", 96000.0, false },   { "At176400Hz", 176400.0, false }, { "At192000Hz", 192000.0, false },
-        { "At384000Hz", 384000.0, false }, { "LimiterOnAt48000Hz", 48000.0, true },
+        { "At44100Hz", 44100.0, false },
+        { "At48000Hz", 48000.0, false },
+        { "At88200Hz", 88200.0, false },
+        { "At96000Hz", 96000.0, false },
+        { "At176400Hz", 176400.0, false },
+        { "At192000Hz", 192000.0, false },
+        { "At384000Hz", 384000.0, false },
+        { "LimiterOnAt48000Hz", 48000.0, true },
     };
 
     class Vst3LatencyTest : public ::testing::TestWithParam<LatencyCase>

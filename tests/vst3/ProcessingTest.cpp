@@ -20,9 +20,9 @@ namespace
 
     enum class Pattern
     {
-        Fixed,     // every call `maxBlock` samples
-        Variable,  // seeded random sizes from 0 to `maxBlock`, one call in five empty
-        Reprepare  // `Fixed` at `rate`, then prepared again at `otherRate` and run there
+        Fixed,    // every call `maxBlock` samples
+        Variable, // seeded random sizes from 0 to `maxBlock`, one call in five empty
+        Reprepare // `Fixed` at `rate`, then prepared again at `otherRate` and run there
     };
 
     struct ProcessingCase
@@ -31,7 +31,7 @@ namespace
         double rate;
         int maxBlock;
         Pattern pattern;
-        int noiseSamples;    // then as many samples of silence
+        int noiseSamples; // then as many samples of silence
         double otherRate = 0.0;
     };
 

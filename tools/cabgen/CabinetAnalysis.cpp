@@ -9,74 +9,75 @@ namespace tools::cabgen
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-constexpr int spectrumSize = 65536;        // 1.46 Hz bins at 96 kHz: four bins across a 1/24 octave at 200 Hz
-constexpr double fineLowHz = 200.0;
-constexpr double fineHighHz = 5000.0;
-constexpr double fineStepsPerOctave = 48.0;
-constexpr double octaveBands[4] = { 500.0, 1000.0, 2000.0, 4000.0 };
-constexpr double filterRingSeconds = 0.1;  // silence appended so the band filters ring out inside the record
+    constexpr double pi = 3.14159265358979323846;
+    constexpr int spectrumSize = 65536; // 1.46 Hz bins at 96 kHz: four bins across a 1/24 octave at 200 Hz
+    constexpr double fineLowHz = 200.0;
+    constexpr double fineHighHz = 5000.0;
+    constexpr double fineStepsPerOctave = 48.0;
+    constexpr double octaveBands[4] = { 500.0, 1000.0, 2000.0, 4000.0 };
+    constexpr double filterRingSeconds = 0.1; // silence appended so the band filters ring out inside the record
 
-double toDb (double power) { return 10.0 * std::log10 (std::max (power, 1.0e-30)); }
+    double toDb (double power) { return 10.0 * std::log10 (std::max (power, 1.0e-30)); }
 
-// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, from a bilinear transform with the corner prewarped.
-struct Biquad
-{
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-
-    static Biquad butterworthSection (double cornerHz, double q, bool highpass, double fs)
+    // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, from a bilinear transform with the corner prewarped.
+    struct Biquad
     {
-        const double k = std::tan (pi * cornerHz / fs);
-        const double norm = 1.0 / (1.0 + k / q + k * k);
-        Biquad s;
-        if (highpass)
-        {
-            s.b0 = norm;
-            s.b1 = -2.0 * norm;
-            s.b2 = norm;
-        }
-        else
-        {
-            s.b0 = k * k * norm;
-            s.b1 = 2.0 * k * k * norm;
-            s.b2 = k * k * norm;
-        }
-        s.a1 = 2.0 * (k * k - 1.0) * norm;
-        s.a2 = (1.0 - k / q + k * k) * norm;
-        return s;
-    }
+        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
-    double process (double x)
+        static Biquad butterworthSection (double cornerHz, double q, bool highpass, double fs)
+        {
+            const double k = std::tan (pi * cornerHz / fs);
+            const double norm = 1.0 / (1.0 + k / q + k * k);
+            Biquad s;
+            if (highpass)
+            {
+                s.b0 = norm;
+                s.b1 = -2.0 * norm;
+                s.b2 = norm;
+            }
+            else
+            {
+                s.b0 = k * k * norm;
+                s.b1 = 2.0 * k * k * norm;
+                s.b2 = k * k * norm;
+            }
+            s.a1 = 2.0 * (k * k - 1.0) * norm;
+            s.a2 = (1.0 - k / q + k * k) * norm;
+            return s;
+        }
+
+        double process (double x)
+        {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    // Schroeder: E(n) = sum over m >= n of y[m]^2, relative to E(0). Returns the first time in ms at which it lies
+    // at or below the given level.
+    double energyDecayMs (const std::vector<double>& y, double levelDb, double fs)
     {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
+        std::vector<double> remaining (y.size() + 1, 0.0);
+        for (size_t n = y.size(); n-- > 0;)
+            remaining[n] = remaining[n + 1] + y[n] * y[n];
+        if (remaining[0] <= 0.0)
+            return 0.0;
+        const double threshold = remaining[0] * std::pow (10.0, levelDb / 10.0);
+        for (size_t n = 0; n < y.size(); ++n)
+            if (remaining[n] <= threshold)
+                return 1000.0 * static_cast<double> (n) / fs;
+        return 1000.0 * static_cast<double> (y.size()) / fs;
     }
-};
-
-// Schroeder: E(n) = sum over m >= n of y[m]^2, relative to E(0). Returns the first time in ms at which it lies
-// at or below the given level.
-double energyDecayMs (const std::vector<double>& y, double levelDb, double fs)
-{
-    std::vector<double> remaining (y.size() + 1, 0.0);
-    for (size_t n = y.size(); n-- > 0;)
-        remaining[n] = remaining[n + 1] + y[n] * y[n];
-    if (remaining[0] <= 0.0)
-        return 0.0;
-    const double threshold = remaining[0] * std::pow (10.0, levelDb / 10.0);
-    for (size_t n = 0; n < y.size(); ++n)
-        if (remaining[n] <= threshold)
-            return 1000.0 * static_cast<double> (n) / fs;
-    return 1000.0 * static_cast<double> (y.size()) / fs;
-}
 } // namespace
 
 // Real close-miked guitar cabinets (published measurements of 1 x 12 to 4 x 12 cabinets with dynamic, condenser
 // and ribbon microphones, 1/3-octave envelope re 1 kHz, fine structure at 1/24 octave): the ranges every set
 // must fall into.
+// clang-format off
 const RealCabinetRanges realCabinetRanges {
     /* 5 kHz */ -16.0, 8.0, /* 6.3 kHz */ -24.0, 4.0, /* 8 kHz */ -36.0, 0.0,
     /* 630 Hz */ -7.0, 5.0, /* 1.25 kHz */ -5.0, 6.0,
@@ -87,6 +88,7 @@ const RealCabinetRanges realCabinetRanges {
     /* 40 dB in the octave bands */ 2.0, 30.0,
     /* energy at -60 dB */ 38.0, 66.0,
 };
+// clang-format on
 
 CabinetAnalysis::CabinetAnalysis (double sampleRateHz, int lengthToUse)
     : sampleRate (sampleRateHz), length (lengthToUse), fft (spectrumSize)

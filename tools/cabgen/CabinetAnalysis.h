@@ -17,17 +17,17 @@ struct CabinetFigures
                                                                 400.0, 500.0, 630.0, 800.0, 1000.0, 1250.0,
                                                                 1600.0, 2000.0, 2500.0, 3150.0, 4000.0, 5000.0,
                                                                 6300.0, 8000.0 };
-    std::array<double, 21> envelopeDb {};   // 1/3-octave band levels re the 1 kHz band
+    std::array<double, 21> envelopeDb {}; // 1/3-octave band levels re the 1 kHz band
 
-    double at630Db = 0.0, at1250Db = 0.0;   // from the envelope
+    double at630Db = 0.0, at1250Db = 0.0; // from the envelope
     double at5kDb = 0.0, at6k3Db = 0.0, at8kDb = 0.0;
-    double lowEndDb = 0.0;                   // mean of the 80, 100 and 125 Hz bands
-    double presenceDb = 0.0;                 // highest 1/3-octave level between 2 and 4 kHz
-    double rippleStdDb = 0.0;                // 1/24-octave level about the 1/3-octave trend, 200 Hz..5 kHz
+    double lowEndDb = 0.0;    // mean of the 80, 100 and 125 Hz bands
+    double presenceDb = 0.0;  // highest 1/3-octave level between 2 and 4 kHz
+    double rippleStdDb = 0.0; // 1/24-octave level about the 1/3-octave trend, 200 Hz..5 kHz
     double ripplePeakToPeakDb = 0.0;
-    double deepestNotchDb = 0.0;             // lowest point of that fine structure (negative)
-    std::array<double, 4> decay40Ms {};      // 40 dB of energy decay in the octave bands 500 Hz, 1, 2, 4 kHz
-    double energyMinus60Ms = 0.0;            // broadband energy decay reaches -60 dB
+    double deepestNotchDb = 0.0;        // lowest point of that fine structure (negative)
+    std::array<double, 4> decay40Ms {}; // 40 dB of energy decay in the octave bands 500 Hz, 1, 2, 4 kHz
+    double energyMinus60Ms = 0.0;       // broadband energy decay reaches -60 dB
 };
 
 // The ranges of real close-miked guitar cabinets that every generated set must fall into.
@@ -38,7 +38,7 @@ struct RealCabinetRanges
     double minPresenceDb, maxPresenceDb;
     double minLowEndDb, maxLowEndDb;
     double minRippleStdDb, maxRippleStdDb, minRipplePeakToPeakDb, maxRipplePeakToPeakDb;
-    double minNotchDb, maxNotchDb;          // deepest notch, e.g. -17 .. -3
+    double minNotchDb, maxNotchDb; // deepest notch, e.g. -17 .. -3
     double minDecay40Ms, maxDecay40Ms;
     double minEnergyMinus60Ms, maxEnergyMinus60Ms;
 };

@@ -12,291 +12,291 @@ namespace tools::cabgen
 {
 namespace
 {
-using Complex = std::complex<double>;
+    using Complex = std::complex<double>;
 
-constexpr int fftSize = 32768;   // 0.34 s: every resonance and the room tail have died out long before it wraps
-constexpr double speedOfSoundMps = 343.0;
+    constexpr int fftSize = 32768; // 0.34 s: every resonance and the room tail have died out long before it wraps
+    constexpr double speedOfSoundMps = 343.0;
 
-// Microphone placement. Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m
-// out on a stand 0.3 m above the driver's centre, aimed at that centre.
-constexpr double nearDistanceM = 0.025;
-constexpr double farDistanceM = 1.0;
-constexpr double farMicRiseM = 0.30;
-// Axis 1 puts the near capsule at 90 % of the cone radius, over the outer cone near the surround. The far stand
-// moves the same way, and its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it:
-// from a metre away the whole cone is in view, so aiming off is what changes the sound there.
-constexpr double axisTravelShare = 0.9;
-constexpr double farAimSwingM = 1.2;
+    // Microphone placement. Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m
+    // out on a stand 0.3 m above the driver's centre, aimed at that centre.
+    constexpr double nearDistanceM = 0.025;
+    constexpr double farDistanceM = 1.0;
+    constexpr double farMicRiseM = 0.30;
+    // Axis 1 puts the near capsule at 90 % of the cone radius, over the outer cone near the surround. The far stand
+    // moves the same way, and its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it:
+    // from a metre away the whole cone is in view, so aiming off is what changes the sound there.
+    constexpr double axisTravelShare = 0.9;
+    constexpr double farAimSwingM = 1.2;
 
-// A small live room: wooden floor, plastered walls, an absorbing ceiling.
-constexpr double sideWallM = 1.10;        // from the miked driver's centre to the side wall
-constexpr double frontWallM = 2.20;       // from the baffle to the wall behind the far microphone
-constexpr double backWallGapM = 0.40;     // from the back of the box to the wall behind the cabinet
-constexpr double ceilingHeightM = 2.60;
+    // A small live room: wooden floor, plastered walls, an absorbing ceiling.
+    constexpr double sideWallM = 1.10;    // from the miked driver's centre to the side wall
+    constexpr double frontWallM = 2.20;   // from the baffle to the wall behind the far microphone
+    constexpr double backWallGapM = 0.40; // from the back of the box to the wall behind the cabinet
+    constexpr double ceilingHeightM = 2.60;
 
-// Moving from the centre line to the edge the microphone loses the dust cap and the stiff inner cone: the
-// break-up peaks drop by 10 % in frequency, the roll-off by 25 %, the cap presence fades out. The rest of the change (darker, the dips
-// moving) comes from the ring radiator below.
-constexpr double breakUpDropAtEdge = 0.10;
-constexpr double rollOffDropAtEdge = 0.25;
-// Voice-coil mass and inductance: two gently damped second-order sections, 24 dB per octave.
-constexpr double rollOffQ = 0.6;
+    // Moving from the centre line to the edge the microphone loses the dust cap and the stiff inner cone: the
+    // break-up peaks drop by 10 % in frequency, the roll-off by 25 %, the cap presence fades out. The rest of the change (darker, the dips
+    // moving) comes from the ring radiator below.
+    constexpr double breakUpDropAtEdge = 0.10;
+    constexpr double rollOffDropAtEdge = 0.25;
+    // Voice-coil mass and inductance: two gently damped second-order sections, 24 dB per octave.
+    constexpr double rollOffQ = 0.6;
 
-// The cone as rings: the dust cap moves with the voice coil, the cone between coil and surround carries the
-// bending wave. Enough rings and angles that the sums converge to 0.1 dB below 20 kHz.
-constexpr int capRings = 3;
-constexpr int coneRings = 28;
-constexpr int ringAngles = 36;
-constexpr double rimBehindGrilleM = 0.01;   // the cone's rim sits a centimetre behind the grille cloth
-constexpr double radiationTopHz = 24000.0;   // above this the band limit has removed everything
+    // The cone as rings: the dust cap moves with the voice coil, the cone between coil and surround carries the
+    // bending wave. Enough rings and angles that the sums converge to 0.1 dB below 20 kHz.
+    constexpr int capRings = 3;
+    constexpr int coneRings = 28;
+    constexpr int ringAngles = 36;
+    constexpr double rimBehindGrilleM = 0.01;  // the cone's rim sits a centimetre behind the grille cloth
+    constexpr double radiationTopHz = 24000.0; // above this the band limit has removed everything
 
-// Beaming of a piston of diameter D: off its axis by phi the response falls like a first-order low-pass with
-// corner c / (pi D sin phi) x 1.1, i.e. 1.2 kHz for a 12-inch cone seen side-on (ka = 1.1).
-constexpr double beamingScale = 1.1 / 3.14159265358979323846;
+    // Beaming of a piston of diameter D: off its axis by phi the response falls like a first-order low-pass with
+    // corner c / (pi D sin phi) x 1.1, i.e. 1.2 kHz for a 12-inch cone seen side-on (ka = 1.1).
+    constexpr double beamingScale = 1.1 / 3.14159265358979323846;
 
-// A pressure-gradient capsule's bass lift falls with 1/r: at 1 m only a fifth of the near lift in dB remains
-// above the driver's own resonance.
-constexpr double farProximityShare = 0.2;
+    // A pressure-gradient capsule's bass lift falls with 1/r: at 1 m only a fifth of the near lift in dB remains
+    // above the driver's own resonance.
+    constexpr double farProximityShare = 0.2;
 
-// At 45 degrees the capsule sees the cone obliquely: a high shelf centred on 3 kHz and a weak comb from the
-// path difference across the diaphragm and grille (0.09 ms, first notch near 5.6 kHz).
-constexpr double angledShelfHz = 3000.0;
-constexpr double angledCombSeconds = 0.09e-3;
-constexpr double angledCombGain = 0.12;
+    // At 45 degrees the capsule sees the cone obliquely: a high shelf centred on 3 kHz and a weak comb from the
+    // path difference across the diaphragm and grille (0.09 ms, first notch near 5.6 kHz).
+    constexpr double angledShelfHz = 3000.0;
+    constexpr double angledCombSeconds = 0.09e-3;
+    constexpr double angledCombGain = 0.12;
 
-// Diffuse room tail: a small live room with T60 falling from 0.30 s in the bass to 0.16 s in the treble.
-// The far microphone stands in the reverberant field; close to the cone the direct sound is far louder, so the
-// near tail sits 12 dB lower and starts later.
-constexpr double tailLowT60Seconds = 0.11;
-constexpr double tailMidT60Seconds = 0.09;
-constexpr double tailHighT60Seconds = 0.06;
-constexpr double tailLowCrossoverHz = 350.0;
-constexpr double tailHighCrossoverHz = 2800.0;
-constexpr double tailBuildUpSeconds = 0.006;
-constexpr double tailNearLevel = 0.0009;
-constexpr double tailFarLevel = 0.005;
-constexpr double tailNearOnsetSeconds = 0.004;
-constexpr double tailFarOnsetSeconds = 0.009;
-constexpr int tailLengthSamples = 16384;
+    // Diffuse room tail: a small live room with T60 falling from 0.30 s in the bass to 0.16 s in the treble.
+    // The far microphone stands in the reverberant field; close to the cone the direct sound is far louder, so the
+    // near tail sits 12 dB lower and starts later.
+    constexpr double tailLowT60Seconds = 0.11;
+    constexpr double tailMidT60Seconds = 0.09;
+    constexpr double tailHighT60Seconds = 0.06;
+    constexpr double tailLowCrossoverHz = 350.0;
+    constexpr double tailHighCrossoverHz = 2800.0;
+    constexpr double tailBuildUpSeconds = 0.006;
+    constexpr double tailNearLevel = 0.0009;
+    constexpr double tailFarLevel = 0.005;
+    constexpr double tailNearOnsetSeconds = 0.004;
+    constexpr double tailFarOnsetSeconds = 0.009;
+    constexpr int tailLengthSamples = 16384;
 
-// Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 15 kHz makes sure of it
-// (about -33 dB at 20.5 kHz on top of the cone's own roll-off, -49 dB at 24 kHz).
-constexpr double bandLimitHz = 15000.0;
-constexpr int bandLimitBiquads = 6;
+    // Nothing of a miked guitar speaker survives above 20 kHz; a 12th-order Butterworth at 15 kHz makes sure of it
+    // (about -33 dB at 20.5 kHz on top of the cone's own roll-off, -49 dB at 24 kHz).
+    constexpr double bandLimitHz = 15000.0;
+    constexpr int bandLimitBiquads = 6;
 
-// Shape of the stored responses.
-constexpr int peakSample = 40;
-constexpr int latestPeakSample = 59;
-constexpr int wrapCheckSamples = 2048;       // the last samples of the transform hold what would come before 0
-constexpr double maxWrappedShare = 1.0e-6;
-constexpr double peakValue = 0.966;
-constexpr int fadeSamples = 512;
+    // Shape of the stored responses.
+    constexpr int peakSample = 40;
+    constexpr int latestPeakSample = 59;
+    constexpr int wrapCheckSamples = 2048; // the last samples of the transform hold what would come before 0
+    constexpr double maxWrappedShare = 1.0e-6;
+    constexpr double peakValue = 0.966;
+    constexpr int fadeSamples = 512;
 
-struct Vec3
-{
-    double x, y, z;
-};
-
-Vec3 operator- (Vec3 a, Vec3 b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
-double length (Vec3 v) { return std::sqrt (v.x * v.x + v.y * v.y + v.z * v.z); }
-double dot (Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Reflections as image sources of the miked driver's centre S = (0, h, 0); the baffle is the plane z = 0.
-struct Surface
-{
-    double reflectivity;
-    double absorptionHz;          // first-order low-pass of the surface's absorption
-    bool facesFront;              // the wall in front of the cabinet: the sound leaves the cone forwards to it
-};
-
-// splitmix64: a fixed, portable sequence, so the tails are the same on every machine.
-class NoiseSource
-{
-public:
-    explicit NoiseSource (std::uint64_t seed) : state (seed) {}
-
-    double uniform()
+    struct Vec3
     {
-        state += 0x9e3779b97f4a7c15ull;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        z ^= z >> 31;
-        return (static_cast<double> (z >> 11) + 0.5) * (1.0 / 9007199254740992.0);
-    }
-
-    // Box-Muller, one value per call.
-    double gaussian()
-    {
-        const double u1 = uniform();
-        const double u2 = uniform();
-        return std::sqrt (-2.0 * std::log (u1)) * std::cos (2.0 * 3.14159265358979323846 * u2);
-    }
-
-private:
-    std::uint64_t state;
-};
-
-double polarResponse (const MicrophoneVoice& mic, double cosTheta)
-{
-    return (1.0 - mic.gradientShare) + mic.gradientShare * cosTheta;
-}
-
-// Near field of a cone: within about a third of its diameter the pressure no longer rises like 1/r.
-double effectiveDistance (double r, double coneDiameterM)
-{
-    const double a = 0.35 * coneDiameterM;
-    return std::sqrt (r * r + a * a);
-}
-
-Complex beaming (double f, double coneDiameterM, double cosPhi)
-{
-    const double sinPhi = std::sqrt (std::max (0.0, 1.0 - cosPhi * cosPhi));
-    if (sinPhi < 1.0e-3)
-        return { 1.0, 0.0 };
-    const double cornerHz = beamingScale * speedOfSoundMps / (coneDiameterM * sinPhi);
-    return analog::lowpass1 (f, cornerHz);
-}
-
-std::vector<Vec3> driverPositions (const CabinetVoice& cab)
-{
-    const double h = cab.driverHeightM;
-    const double s = cab.driverSpacingM;
-    if (cab.numDrivers == 2)
-        return { { 0.0, h, 0.0 }, { s, h, 0.0 } };
-    if (cab.numDrivers == 4)
-        return { { 0.0, h, 0.0 }, { s, h, 0.0 }, { 0.0, h - s, 0.0 }, { s, h - s, 0.0 } };
-    return { { 0.0, h, 0.0 } };
-}
-
-struct Placement
-{
-    Vec3 source;   // centre of the miked driver's rim
-    Vec3 mic;
-    Vec3 aim;      // unit vector the capsule points along
-};
-
-// Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m out on a stand
-// 0.3 m above the driver's centre, aimed at that centre. The axis moves the capsule sideways towards the edge
-// and, far, turns it off the driver.
-Placement placeMicrophone (const CabinetVoice& cab, bool far, double axis)
-{
-    const Vec3 source { 0.0, cab.driverHeightM, 0.0 };
-    const double lateral = -axis * axisTravelShare * 0.5 * cab.coneDiameterM;
-    const Vec3 mic = far ? Vec3 { lateral, source.y + farMicRiseM, farDistanceM } : Vec3 { lateral, source.y, nearDistanceM };
-    Vec3 aim { 0.0, 0.0, -1.0 };
-    if (far)
-    {
-        const Vec3 target { source.x - axis * farAimSwingM, source.y, source.z };
-        const Vec3 toTarget = target - mic;
-        const double r = length (toTarget);
-        aim = { toTarget.x / r, toTarget.y / r, toTarget.z / r };
-    }
-    return { source, mic, aim };
-}
-
-// The miked driver as a ring radiator. Dust cap and voice coil move as one; on the cone a bending wave leaves the
-// coil, is damped on its way out, and is partly reflected by the surround:
-//   v(s) = (e^{-jks} + R e^{-jk(2L - s)}) / (1 - R e^{-j2kL}) x (1 - R) / (1 + R) x 1 / (1 + j f / f_d(s)),  k = 2 pi f / c
-// The wave runs at the shell's in-plane speed; bending would make c grow with f, but a dispersive phase without
-// its matching loss is not causal, and the break-up table below carries what bending adds.
-// (v = 1 at DC). Each ring point radiates into half space as a small piston, p ~ v dA e^{-j 2 pi f r / c} / r; the
-// capsule weighs it by its polar pattern, (1 - g) + g cos(theta), so the pressure and the gradient part are summed
-// apart and mixed per microphone.
-void ringRadiation (const CabinetVoice& cab, const Placement& place, double binHz, int numBins,
-                    std::vector<Complex>& pressure, std::vector<Complex>& gradient, double& gradientAtDc)
-{
-    const double pi = 3.14159265358979323846;
-    const double rimRadius = 0.5 * cab.coneDiameterM * 0.88;   // the surround takes the outer 12 %
-    const double capRadius = 0.5 * cab.dustCapDiameterM;
-    const double slant = std::sqrt ((rimRadius - capRadius) * (rimRadius - capRadius) + cab.coneDepthM * cab.coneDepthM);
-    const double R = cab.surroundReflection;
-    const int topBin = std::min (numBins - 1, static_cast<int> (radiationTopHz / binHz));
-
-    struct Ring
-    {
-        double radius, z, area;
-        std::vector<Complex> velocity;
+        double x, y, z;
     };
-    // The dust cap rides on the coil, with its own resonance on top; it radiates from the middle only, so the
-    // microphone hears it fully on the centre line and less the further out it stands.
-    std::vector<Complex> capVelocity (static_cast<size_t> (topBin + 1));
-    for (int k = 0; k <= topBin; ++k)
-        capVelocity[static_cast<size_t> (k)] = analog::peaking (k * binHz, cab.capPresence.frequencyHz, cab.capPresence.gainDb,
-                                                                cab.capPresence.q);
-    std::vector<Ring> rings;
-    for (int i = 0; i < capRings; ++i)
+
+    Vec3 operator- (Vec3 a, Vec3 b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
+    double length (Vec3 v) { return std::sqrt (v.x * v.x + v.y * v.y + v.z * v.z); }
+    double dot (Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+    // Reflections as image sources of the miked driver's centre S = (0, h, 0); the baffle is the plane z = 0.
+    struct Surface
     {
-        const double r0 = capRadius * i / capRings, r1 = capRadius * (i + 1) / capRings;
-        rings.push_back ({ 0.5 * (r0 + r1), -cab.coneDepthM - rimBehindGrilleM, 0.5 * (r1 * r1 - r0 * r0), capVelocity });
-    }
-    for (int i = 0; i < coneRings; ++i)
+        double reflectivity;
+        double absorptionHz; // first-order low-pass of the surface's absorption
+        bool facesFront;     // the wall in front of the cabinet: the sound leaves the cone forwards to it
+    };
+
+    // splitmix64: a fixed, portable sequence, so the tails are the same on every machine.
+    class NoiseSource
     {
-        const double u0 = static_cast<double> (i) / coneRings, u1 = static_cast<double> (i + 1) / coneRings;
-        const double u = 0.5 * (u0 + u1);
-        const double r0 = capRadius + (rimRadius - capRadius) * u0, r1 = capRadius + (rimRadius - capRadius) * u1;
-        Ring ring { capRadius + (rimRadius - capRadius) * u, -cab.coneDepthM * (1.0 - u) - rimBehindGrilleM,
-                    0.5 * (r1 * r1 - r0 * r0), std::vector<Complex> (static_cast<size_t> (topBin + 1)) };
-        const double s = u * slant;
-        // The paper's damping: the further out a ring, the lower the frequency above which it no longer follows the
-        // coil, f_d = 2 c / (pi eta s). A one-pole low-pass per ring keeps the response causal.
-        const double decoupleHz = 2.0 * cab.coneWaveSpeedMps / (pi * cab.coneLossFactor * s);
-        for (int k = 0; k <= topBin; ++k)
+    public:
+        explicit NoiseSource (std::uint64_t seed) : state (seed) {}
+
+        double uniform()
         {
-            const double f = std::max (k * binHz, 1.0e-3);
-            const double wave = 2.0 * pi * f / cab.coneWaveSpeedMps;
-            const Complex j { 0.0, 1.0 };
-            ring.velocity[static_cast<size_t> (k)] = (std::exp (-j * wave * s) + R * std::exp (-j * wave * (2.0 * slant - s)))
-                                                     / (1.0 - R * std::exp (-j * wave * (2.0 * slant)))
-                                                     * ((1.0 - R) / (1.0 + R)) * analog::lowpass1 (f, decoupleHz);
+            state += 0x9e3779b97f4a7c15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            z ^= z >> 31;
+            return (static_cast<double> (z >> 11) + 0.5) * (1.0 / 9007199254740992.0);
         }
-        rings.push_back (std::move (ring));
+
+        // Box-Muller, one value per call.
+        double gaussian()
+        {
+            const double u1 = uniform();
+            const double u2 = uniform();
+            return std::sqrt (-2.0 * std::log (u1)) * std::cos (2.0 * 3.14159265358979323846 * u2);
+        }
+
+    private:
+        std::uint64_t state;
+    };
+
+    double polarResponse (const MicrophoneVoice& mic, double cosTheta)
+    {
+        return (1.0 - mic.gradientShare) + mic.gradientShare * cosTheta;
     }
 
-    pressure.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
-    gradient.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
-    double pressureDc = 0.0, gradientDc = 0.0;
-    const Vec3 mic = place.mic - place.source;
-    for (const auto& ring : rings)
-        for (int a = 0; a < ringAngles; ++a)
+    // Near field of a cone: within about a third of its diameter the pressure no longer rises like 1/r.
+    double effectiveDistance (double r, double coneDiameterM)
+    {
+        const double a = 0.35 * coneDiameterM;
+        return std::sqrt (r * r + a * a);
+    }
+
+    Complex beaming (double f, double coneDiameterM, double cosPhi)
+    {
+        const double sinPhi = std::sqrt (std::max (0.0, 1.0 - cosPhi * cosPhi));
+        if (sinPhi < 1.0e-3)
+            return { 1.0, 0.0 };
+        const double cornerHz = beamingScale * speedOfSoundMps / (coneDiameterM * sinPhi);
+        return analog::lowpass1 (f, cornerHz);
+    }
+
+    std::vector<Vec3> driverPositions (const CabinetVoice& cab)
+    {
+        const double h = cab.driverHeightM;
+        const double s = cab.driverSpacingM;
+        if (cab.numDrivers == 2)
+            return { { 0.0, h, 0.0 }, { s, h, 0.0 } };
+        if (cab.numDrivers == 4)
+            return { { 0.0, h, 0.0 }, { s, h, 0.0 }, { 0.0, h - s, 0.0 }, { s, h - s, 0.0 } };
+        return { { 0.0, h, 0.0 } };
+    }
+
+    struct Placement
+    {
+        Vec3 source; // centre of the miked driver's rim
+        Vec3 mic;
+        Vec3 aim; // unit vector the capsule points along
+    };
+
+    // Near: 2.5 cm in front of the grille cloth, capsule aimed straight at the baffle. Far: 1 m out on a stand
+    // 0.3 m above the driver's centre, aimed at that centre. The axis moves the capsule sideways towards the edge
+    // and, far, turns it off the driver.
+    Placement placeMicrophone (const CabinetVoice& cab, bool far, double axis)
+    {
+        const Vec3 source { 0.0, cab.driverHeightM, 0.0 };
+        const double lateral = -axis * axisTravelShare * 0.5 * cab.coneDiameterM;
+        const Vec3 mic = far ? Vec3 { lateral, source.y + farMicRiseM, farDistanceM } : Vec3 { lateral, source.y, nearDistanceM };
+        Vec3 aim { 0.0, 0.0, -1.0 };
+        if (far)
         {
-            const double phi = 2.0 * pi * (a + 0.5) / ringAngles;
-            const Vec3 point { ring.radius * std::cos (phi), ring.radius * std::sin (phi), ring.z };
-            const Vec3 ray = point - mic;
-            const double r = length (ray);
-            const double cosTheta = dot (ray, place.aim) / r;
-            const double weight = ring.area / ringAngles / r;
-            pressureDc += weight;
-            gradientDc += weight * cosTheta;
-            // e^{-j 2 pi k binHz r / c}, advanced bin by bin
-            const Complex step = std::polar (1.0, -2.0 * pi * binHz * r / speedOfSoundMps);
-            Complex phase { 1.0, 0.0 };
+            const Vec3 target { source.x - axis * farAimSwingM, source.y, source.z };
+            const Vec3 toTarget = target - mic;
+            const double r = length (toTarget);
+            aim = { toTarget.x / r, toTarget.y / r, toTarget.z / r };
+        }
+        return { source, mic, aim };
+    }
+
+    // The miked driver as a ring radiator. Dust cap and voice coil move as one; on the cone a bending wave leaves the
+    // coil, is damped on its way out, and is partly reflected by the surround:
+    //   v(s) = (e^{-jks} + R e^{-jk(2L - s)}) / (1 - R e^{-j2kL}) x (1 - R) / (1 + R) x 1 / (1 + j f / f_d(s)),  k = 2 pi f / c
+    // The wave runs at the shell's in-plane speed; bending would make c grow with f, but a dispersive phase without
+    // its matching loss is not causal, and the break-up table below carries what bending adds.
+    // (v = 1 at DC). Each ring point radiates into half space as a small piston, p ~ v dA e^{-j 2 pi f r / c} / r; the
+    // capsule weighs it by its polar pattern, (1 - g) + g cos(theta), so the pressure and the gradient part are summed
+    // apart and mixed per microphone.
+    void ringRadiation (const CabinetVoice& cab, const Placement& place, double binHz, int numBins,
+                        std::vector<Complex>& pressure, std::vector<Complex>& gradient, double& gradientAtDc)
+    {
+        const double pi = 3.14159265358979323846;
+        const double rimRadius = 0.5 * cab.coneDiameterM * 0.88; // the surround takes the outer 12 %
+        const double capRadius = 0.5 * cab.dustCapDiameterM;
+        const double slant = std::sqrt ((rimRadius - capRadius) * (rimRadius - capRadius) + cab.coneDepthM * cab.coneDepthM);
+        const double R = cab.surroundReflection;
+        const int topBin = std::min (numBins - 1, static_cast<int> (radiationTopHz / binHz));
+
+        struct Ring
+        {
+            double radius, z, area;
+            std::vector<Complex> velocity;
+        };
+        // The dust cap rides on the coil, with its own resonance on top; it radiates from the middle only, so the
+        // microphone hears it fully on the centre line and less the further out it stands.
+        std::vector<Complex> capVelocity (static_cast<size_t> (topBin + 1));
+        for (int k = 0; k <= topBin; ++k)
+            capVelocity[static_cast<size_t> (k)] = analog::peaking (k * binHz, cab.capPresence.frequencyHz, cab.capPresence.gainDb,
+                                                                    cab.capPresence.q);
+        std::vector<Ring> rings;
+        for (int i = 0; i < capRings; ++i)
+        {
+            const double r0 = capRadius * i / capRings, r1 = capRadius * (i + 1) / capRings;
+            rings.push_back ({ 0.5 * (r0 + r1), -cab.coneDepthM - rimBehindGrilleM, 0.5 * (r1 * r1 - r0 * r0), capVelocity });
+        }
+        for (int i = 0; i < coneRings; ++i)
+        {
+            const double u0 = static_cast<double> (i) / coneRings, u1 = static_cast<double> (i + 1) / coneRings;
+            const double u = 0.5 * (u0 + u1);
+            const double r0 = capRadius + (rimRadius - capRadius) * u0, r1 = capRadius + (rimRadius - capRadius) * u1;
+            Ring ring { capRadius + (rimRadius - capRadius) * u, -cab.coneDepthM * (1.0 - u) - rimBehindGrilleM,
+                        0.5 * (r1 * r1 - r0 * r0), std::vector<Complex> (static_cast<size_t> (topBin + 1)) };
+            const double s = u * slant;
+            // The paper's damping: the further out a ring, the lower the frequency above which it no longer follows the
+            // coil, f_d = 2 c / (pi eta s). A one-pole low-pass per ring keeps the response causal.
+            const double decoupleHz = 2.0 * cab.coneWaveSpeedMps / (pi * cab.coneLossFactor * s);
             for (int k = 0; k <= topBin; ++k)
             {
-                const Complex v = phase * ring.velocity[static_cast<size_t> (k)];
-                pressure[static_cast<size_t> (k)] += weight * v;
-                gradient[static_cast<size_t> (k)] += (weight * cosTheta) * v;
-                phase *= step;
+                const double f = std::max (k * binHz, 1.0e-3);
+                const double wave = 2.0 * pi * f / cab.coneWaveSpeedMps;
+                const Complex j { 0.0, 1.0 };
+                ring.velocity[static_cast<size_t> (k)] = (std::exp (-j * wave * s) + R * std::exp (-j * wave * (2.0 * slant - s)))
+                                                         / (1.0 - R * std::exp (-j * wave * (2.0 * slant)))
+                                                         * ((1.0 - R) / (1.0 + R)) * analog::lowpass1 (f, decoupleHz);
+            }
+            rings.push_back (std::move (ring));
+        }
+
+        pressure.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
+        gradient.assign (static_cast<size_t> (numBins), Complex { 0.0, 0.0 });
+        double pressureDc = 0.0, gradientDc = 0.0;
+        const Vec3 mic = place.mic - place.source;
+        for (const auto& ring : rings)
+            for (int a = 0; a < ringAngles; ++a)
+            {
+                const double phi = 2.0 * pi * (a + 0.5) / ringAngles;
+                const Vec3 point { ring.radius * std::cos (phi), ring.radius * std::sin (phi), ring.z };
+                const Vec3 ray = point - mic;
+                const double r = length (ray);
+                const double cosTheta = dot (ray, place.aim) / r;
+                const double weight = ring.area / ringAngles / r;
+                pressureDc += weight;
+                gradientDc += weight * cosTheta;
+                // e^{-j 2 pi k binHz r / c}, advanced bin by bin
+                const Complex step = std::polar (1.0, -2.0 * pi * binHz * r / speedOfSoundMps);
+                Complex phase { 1.0, 0.0 };
+                for (int k = 0; k <= topBin; ++k)
+                {
+                    const Complex v = phase * ring.velocity[static_cast<size_t> (k)];
+                    pressure[static_cast<size_t> (k)] += weight * v;
+                    gradient[static_cast<size_t> (k)] += (weight * cosTheta) * v;
+                    phase *= step;
+                }
+            }
+        for (int k = 0; k < numBins; ++k)
+        {
+            const auto bin = static_cast<size_t> (std::min (k, topBin));
+            const Complex p = pressure[bin] / pressureDc, g = gradient[bin] / pressureDc;
+            if (k > topBin)
+            {
+                // Hold the top bin's magnitude with the phase of the direct path, far below the band limit's cut-off.
+                pressure[static_cast<size_t> (k)] = std::abs (p) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
+                gradient[static_cast<size_t> (k)] = std::abs (g) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
             }
         }
-    for (int k = 0; k < numBins; ++k)
-    {
-        const auto bin = static_cast<size_t> (std::min (k, topBin));
-        const Complex p = pressure[bin] / pressureDc, g = gradient[bin] / pressureDc;
-        if (k > topBin)
+        for (int k = 0; k <= topBin; ++k)
         {
-            // Hold the top bin's magnitude with the phase of the direct path, far below the band limit's cut-off.
-            pressure[static_cast<size_t> (k)] = std::abs (p) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
-            gradient[static_cast<size_t> (k)] = std::abs (g) * analog::delay (k * binHz, length (mic) / speedOfSoundMps);
+            pressure[static_cast<size_t> (k)] /= pressureDc;
+            gradient[static_cast<size_t> (k)] /= pressureDc;
         }
+        gradientAtDc = gradientDc / pressureDc;
     }
-    for (int k = 0; k <= topBin; ++k)
-    {
-        pressure[static_cast<size_t> (k)] /= pressureDc;
-        gradient[static_cast<size_t> (k)] /= pressureDc;
-    }
-    gradientAtDc = gradientDc / pressureDc;
-}
 } // namespace
 
 CabinetModel::CabinetModel() : fft (fftSize), numBins (fftSize / 2 + 1)
@@ -448,9 +448,9 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
     {
         double gain;
         double seconds;
-        double lowpassHz;     // 0: none
-        double cosDeparture;  // angle between the cone axis and the ray leaving it; 1: no beaming applied
-        bool fullCone;        // the miked driver at this axis position (else the cone seen as a whole)
+        double lowpassHz;    // 0: none
+        double cosDeparture; // angle between the cone axis and the ray leaving it; 1: no beaming applied
+        bool fullCone;       // the miked driver at this axis position (else the cone seen as a whole)
         bool proximity;
     };
     std::vector<Path> paths;
@@ -473,10 +473,10 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
         Vec3 image;
         Surface surface;
     } reflections[] = {
-        { { source.x, -source.y, 0.0 }, { 0.80, 5000.0, false } },                                 // floor
-        { { source.x, 2.0 * ceilingHeightM - source.y, 0.0 }, { 0.50, 4000.0, false } },           // ceiling
-        { { -2.0 * sideWallM - source.x, source.y, 0.0 }, { 0.70, 7000.0, false } },               // side wall
-        { { source.x, source.y, 2.0 * frontWallM }, { 0.70, 6000.0, true } },                      // wall ahead
+        { { source.x, -source.y, 0.0 }, { 0.80, 5000.0, false } },                       // floor
+        { { source.x, 2.0 * ceilingHeightM - source.y, 0.0 }, { 0.50, 4000.0, false } }, // ceiling
+        { { -2.0 * sideWallM - source.x, source.y, 0.0 }, { 0.70, 7000.0, false } },     // side wall
+        { { source.x, source.y, 2.0 * frontWallM }, { 0.70, 6000.0, true } },            // wall ahead
     };
     for (const auto& reflection : reflections)
     {

@@ -31,9 +31,9 @@ private:
 
     ComplexFft fft;
     int numBins;
-    std::vector<Spectrum> cones;         // [cabinet * 3 + axis index]
-    std::vector<Spectrum> microphones;   // [microphone]
-    std::vector<Spectrum> tails;         // [cabinet * 2 + far]
+    std::vector<Spectrum> cones;       // [cabinet * 3 + axis index]
+    std::vector<Spectrum> microphones; // [microphone]
+    std::vector<Spectrum> tails;       // [cabinet * 2 + far]
     // What a microphone at each of the six placements hears of the miked driver's rings, as the sum over a
     // pressure capsule and over a pressure-gradient capsule, relative to the pressure at DC: [cabinet * 6 + placement]
     std::vector<Spectrum> ringPressure, ringGradient;

@@ -9,26 +9,26 @@ namespace tools::cabgen
 {
 namespace
 {
-// Across the five cabinets, for one microphone: the level at 630 Hz and 1.25 kHz must differ the way real
-// cabinets differ from one another.
-constexpr double minSpread630Db = 4.0;
-constexpr double minSpread1250Db = 3.0;
-// Medians across all sets.
-constexpr double minMedianPresenceDb = 4.0, maxMedianPresenceDb = 6.0;
-constexpr double minMedianNotchDb = -7.0, maxMedianNotchDb = -4.0;
+    // Across the five cabinets, for one microphone: the level at 630 Hz and 1.25 kHz must differ the way real
+    // cabinets differ from one another.
+    constexpr double minSpread630Db = 4.0;
+    constexpr double minSpread1250Db = 3.0;
+    // Medians across all sets.
+    constexpr double minMedianPresenceDb = 4.0, maxMedianPresenceDb = 6.0;
+    constexpr double minMedianNotchDb = -7.0, maxMedianNotchDb = -4.0;
 
-double median (std::vector<double> v)
-{
-    std::sort (v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+    double median (std::vector<double> v)
+    {
+        std::sort (v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    }
 
-std::string setName (int set)
-{
-    return std::string ("set ") + std::to_string (set) + " (" + cabinetVoices[static_cast<size_t> (set / numMicrophones)].name
-           + ", " + microphoneVoices[static_cast<size_t> (set % numMicrophones)].name + ")";
-}
+    std::string setName (int set)
+    {
+        return std::string ("set ") + std::to_string (set) + " (" + cabinetVoices[static_cast<size_t> (set / numMicrophones)].name
+               + ", " + microphoneVoices[static_cast<size_t> (set % numMicrophones)].name + ")";
+    }
 } // namespace
 
 CabinetReport CabinetReport::build (const std::vector<float>& sets)

@@ -11,7 +11,7 @@ namespace tools::cabgen
 // across the sets and the spread across cabinets per microphone, as text; failures name the set.
 struct CabinetReport
 {
-    std::vector<CabinetFigures> figures;   // [set]
+    std::vector<CabinetFigures> figures; // [set]
     std::vector<std::string> failures;
 
     // sets: 35 x 12 x 8192 samples as the blob holds them.

@@ -7,8 +7,8 @@ namespace picgen
 {
 namespace
 {
-    using ui::pictures::Picture;
     using juce::Colour;
+    using ui::pictures::Picture;
     namespace Colours = juce::Colours;
     using juce::Path;
     using juce::Rectangle;
@@ -201,7 +201,8 @@ namespace
             const float pitch = (window.getWidth() - 3.0f) / (float) segments;
             for (int i = 0; i < segments; ++i)
             {
-                const Colour c = i < 6 ? Colour (palette::green) : i < 8 ? Colour (palette::amber) : Colour (palette::red);
+                const Colour c = i < 6 ? Colour (palette::green) : i < 8 ? Colour (palette::amber)
+                                                                         : Colour (palette::red);
                 const bool lit = i < k;
                 const Rectangle<float> seg (window.getX() + 2.0f + pitch * (float) i, window.getY() + 3.0f, pitch - 1.5f, window.getHeight() - 6.0f);
                 if (lit)

@@ -5,27 +5,35 @@ namespace picgen
 {
 namespace
 {
-    using ui::pictures::Picture;
     using juce::Colour;
+    using ui::pictures::Picture;
     namespace Colours = juce::Colours;
     using juce::Path;
     using juce::Rectangle;
 
     juce::String captionText (Picture p)
     {
-        if (p == Picture::captionCancel) return "CANCEL";
-        if (p == Picture::captionSave) return "SAVE";
-        if (p == Picture::captionImport) return "IMPORT";
-        if (p == Picture::captionNewFolder) return "NEW FOLDER";
-        if (p == Picture::captionDownload) return "DOWNLOAD";
-        if (p == Picture::captionOverwrite) return "OVERWRITE";
+        if (p == Picture::captionCancel)
+            return "CANCEL";
+        if (p == Picture::captionSave)
+            return "SAVE";
+        if (p == Picture::captionImport)
+            return "IMPORT";
+        if (p == Picture::captionNewFolder)
+            return "NEW FOLDER";
+        if (p == Picture::captionDownload)
+            return "DOWNLOAD";
+        if (p == Picture::captionOverwrite)
+            return "OVERWRITE";
         return "OK";
     }
 
     juce::String titleText (Picture p)
     {
-        if (p == Picture::titleSaveAs) return "SAVE AS";
-        if (p == Picture::titleLoad) return "LOAD";
+        if (p == Picture::titleSaveAs)
+            return "SAVE AS";
+        if (p == Picture::titleLoad)
+            return "LOAD";
         return "IMPORT";
     }
 

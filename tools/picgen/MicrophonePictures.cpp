@@ -7,9 +7,9 @@ namespace picgen
 {
 namespace
 {
-    using ui::pictures::Picture;
     using juce::AffineTransform;
     using juce::Colour;
+    using ui::pictures::Picture;
     namespace Colours = juce::Colours;
     using juce::Path;
     using juce::Rectangle;

@@ -8,8 +8,8 @@ namespace picgen
 {
 namespace
 {
-    using ui::pictures::Picture;
     using juce::Colour;
+    using ui::pictures::Picture;
     namespace Colours = juce::Colours;
     using juce::Path;
     using juce::Rectangle;

@@ -17,6 +17,7 @@ juce::Image makeEditorMockup (const std::vector<juce::Image>& pictures)
 {
     using namespace ui::pictures;
     // A few controls at the editor's positions, in middle states, and one pad per side.
+    // clang-format off
     const Placed placed[] = {
         { Picture::topBar, 0, 0, 0, 650, 30 },          { Picture::smallKnob, 30, 59, 3, 26, 26 },
         { Picture::inputMeter, 6, 89, 9, 43, 12 },      { Picture::optionButton, 0, 140, 6, 27, 18 },
@@ -47,6 +48,7 @@ juce::Image makeEditorMockup (const std::vector<juce::Image>& pictures)
         { Picture::tinyKnob, 50, 504, 633, 15, 15 },    { Picture::limiterButton, 1, 531, 626, 27, 18 },
         { Picture::clipLed, 1, 564, 629, 12, 12 },      { Picture::smallKnob, 25, 581, 623, 26, 26 },
     };
+    // clang-format on
     juce::Image mock (juce::Image::RGB, 650, 650, true, juce::SoftwareImageType());
     juce::Graphics g (mock);
     g.drawImageAt (pictures[(std::size_t) index (Picture::background)], 0, 0);

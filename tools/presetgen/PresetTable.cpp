@@ -6,17 +6,17 @@ namespace presetgen
 {
 namespace
 {
-bool isSafePath (const juce::String& path)
-{
-    if (path.isEmpty() || path.startsWithChar ('/') || path.containsChar ('\\'))
-        return false;
-    juce::StringArray parts;
-    parts.addTokens (path, "/", "");
-    for (const auto& part : parts)
-        if (part.trim().isEmpty() || part.startsWithChar ('.'))
+    bool isSafePath (const juce::String& path)
+    {
+        if (path.isEmpty() || path.startsWithChar ('/') || path.containsChar ('\\'))
             return false;
-    return true;
-}
+        juce::StringArray parts;
+        parts.addTokens (path, "/", "");
+        for (const auto& part : parts)
+            if (part.trim().isEmpty() || part.startsWithChar ('.'))
+                return false;
+        return true;
+    }
 } // namespace
 
 bool parsePresetTable (const juce::String& text, std::vector<PresetEntry>& entries, juce::String& error)

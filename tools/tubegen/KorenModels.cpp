@@ -35,7 +35,7 @@ TubeCurrent triodeCurrent (const TriodeParams& p, double vgk, double vpk) noexce
     const double sig = logistic (z);
     const double de1dVgk = vpk * sig / s;
     const double de1dVpk = sp / p.kp - sig * vgk * vpk * vpk / (s * s * s);
-    const double powE = std::pow (e1, p.ex - 1.0);       // E1^(ex-1)
+    const double powE = std::pow (e1, p.ex - 1.0); // E1^(ex-1)
     c.ip = 2.0 * powE * e1 / p.kG1;
     const double dIdE = 2.0 * p.ex * powE / p.kG1;
     c.dVgk = dIdE * de1dVgk;
@@ -55,11 +55,11 @@ TubeCurrent pentodeCurrent (const PentodeParams& p, double vg1k, double vg2k, do
         return c;
 
     const double powE = std::pow (e1, p.ex - 1.0);
-    const double space = 2.0 * powE * e1 / p.kG1;    // space-charge current
+    const double space = 2.0 * powE * e1 / p.kG1; // space-charge current
     const double knee = std::atan (vpk / p.kvb);
     const double u = vpk / p.kvb;
     c.ip = space * knee;
-    c.dVgk = 2.0 * p.ex * powE / p.kG1 * logistic (z) * knee;    // dE1/dVg1k = logistic(z)
+    c.dVgk = 2.0 * p.ex * powE / p.kG1 * logistic (z) * knee; // dE1/dVg1k = logistic(z)
     c.dVpk = space / (p.kvb * (1.0 + u * u));
     return c;
 }

@@ -16,27 +16,27 @@ double logistic (double z) noexcept;
 
 struct TriodeParams
 {
-    double mu;   // amplification factor
-    double ex;   // exponent of the space-charge law
-    double kG1;  // perveance constant
-    double kp;   // knee sharpness
-    double kvb;  // knee voltage term (V^2)
+    double mu;  // amplification factor
+    double ex;  // exponent of the space-charge law
+    double kG1; // perveance constant
+    double kp;  // knee sharpness
+    double kvb; // knee voltage term (V^2)
 };
 
 struct PentodeParams
 {
-    double mu;   // amplification factor (grid 1 against screen)
+    double mu; // amplification factor (grid 1 against screen)
     double ex;
     double kG1;
     double kp;
-    double kvb;  // plate knee voltage (V)
+    double kvb; // plate knee voltage (V)
 };
 
 struct TubeCurrent
 {
-    double ip = 0.0;      // plate current
-    double dVgk = 0.0;    // dIp / dVgk
-    double dVpk = 0.0;    // dIp / dVpk
+    double ip = 0.0;   // plate current
+    double dVgk = 0.0; // dIp / dVgk
+    double dVpk = 0.0; // dIp / dVpk
 };
 
 // Ip = 2·E1^ex / kG1, E1 = (Vpk/kp)·ln(1 + exp(kp·(1/mu + Vgk / sqrt(kvb + Vpk²)))).

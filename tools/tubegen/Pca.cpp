@@ -7,62 +7,62 @@ namespace tubegen
 {
 namespace
 {
-constexpr int families = 8;
-using Matrix = std::array<std::array<double, families>, families>;
+    constexpr int families = 8;
+    using Matrix = std::array<std::array<double, families>, families>;
 
-// Cyclic Jacobi eigen-decomposition of a symmetric matrix: a fixed sequence
-// of plane rotations, so the result is the same on every run.
-void jacobiEigen (Matrix a, std::array<double, families>& values, Matrix& vectors)
-{
-    for (int i = 0; i < families; ++i)
-        for (int j = 0; j < families; ++j)
-            vectors[size_t (i)][size_t (j)] = i == j ? 1.0 : 0.0;
-
-    for (int sweep = 0; sweep < 100; ++sweep)
+    // Cyclic Jacobi eigen-decomposition of a symmetric matrix: a fixed sequence
+    // of plane rotations, so the result is the same on every run.
+    void jacobiEigen (Matrix a, std::array<double, families>& values, Matrix& vectors)
     {
-        double off = 0.0, diag = 0.0;
         for (int i = 0; i < families; ++i)
-        {
-            diag += a[size_t (i)][size_t (i)] * a[size_t (i)][size_t (i)];
-            for (int j = i + 1; j < families; ++j)
-                off += a[size_t (i)][size_t (j)] * a[size_t (i)][size_t (j)];
-        }
-        if (off <= 1e-32 * diag)
-            break;
+            for (int j = 0; j < families; ++j)
+                vectors[size_t (i)][size_t (j)] = i == j ? 1.0 : 0.0;
 
-        for (size_t p = 0; p < families; ++p)
-            for (size_t q = p + 1; q < families; ++q)
+        for (int sweep = 0; sweep < 100; ++sweep)
+        {
+            double off = 0.0, diag = 0.0;
+            for (int i = 0; i < families; ++i)
             {
-                if (a[p][q] == 0.0)
-                    continue;
-                // Rotation angle that zeroes a[p][q]: tan(2θ) = 2·a_pq / (a_qq − a_pp).
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::abs (theta) + std::sqrt (theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt (t * t + 1.0);
-                const double s = t * c;
-                for (size_t k = 0; k < families; ++k)
-                {
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (size_t k = 0; k < families; ++k)
-                {
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (size_t k = 0; k < families; ++k)
-                {
-                    const double vkp = vectors[k][p], vkq = vectors[k][q];
-                    vectors[k][p] = c * vkp - s * vkq;
-                    vectors[k][q] = s * vkp + c * vkq;
-                }
+                diag += a[size_t (i)][size_t (i)] * a[size_t (i)][size_t (i)];
+                for (int j = i + 1; j < families; ++j)
+                    off += a[size_t (i)][size_t (j)] * a[size_t (i)][size_t (j)];
             }
+            if (off <= 1e-32 * diag)
+                break;
+
+            for (size_t p = 0; p < families; ++p)
+                for (size_t q = p + 1; q < families; ++q)
+                {
+                    if (a[p][q] == 0.0)
+                        continue;
+                    // Rotation angle that zeroes a[p][q]: tan(2θ) = 2·a_pq / (a_qq − a_pp).
+                    const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                    const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::abs (theta) + std::sqrt (theta * theta + 1.0));
+                    const double c = 1.0 / std::sqrt (t * t + 1.0);
+                    const double s = t * c;
+                    for (size_t k = 0; k < families; ++k)
+                    {
+                        const double akp = a[k][p], akq = a[k][q];
+                        a[k][p] = c * akp - s * akq;
+                        a[k][q] = s * akp + c * akq;
+                    }
+                    for (size_t k = 0; k < families; ++k)
+                    {
+                        const double apk = a[p][k], aqk = a[q][k];
+                        a[p][k] = c * apk - s * aqk;
+                        a[q][k] = s * apk + c * aqk;
+                    }
+                    for (size_t k = 0; k < families; ++k)
+                    {
+                        const double vkp = vectors[k][p], vkq = vectors[k][q];
+                        vectors[k][p] = c * vkp - s * vkq;
+                        vectors[k][q] = s * vkp + c * vkq;
+                    }
+                }
+        }
+        for (size_t i = 0; i < families; ++i)
+            values[i] = a[i][i];
     }
-    for (size_t i = 0; i < families; ++i)
-        values[i] = a[i][i];
-}
 } // namespace
 
 PcaBlocks compressTwoComponents (const std::array<std::vector<double>, 8>& rates)

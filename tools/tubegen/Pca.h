@@ -12,11 +12,11 @@ namespace tubegen
 
 struct PcaBlocks
 {
-    std::vector<float> components;      // C1 then C2, one value per grid point each
-    std::array<float, 16> weights {};   // w1[0..7], then w2[0..7]
-    std::array<float, 8> means {};      // m[0..7]
-    std::array<double, 8> eigenvalues {};   // of the 8 x 8 covariance, largest first
-    double maxError = 0.0;              // max |reconstruction − exact| over all rates and points
+    std::vector<float> components;        // C1 then C2, one value per grid point each
+    std::array<float, 16> weights {};     // w1[0..7], then w2[0..7]
+    std::array<float, 8> means {};        // m[0..7]
+    std::array<double, 8> eigenvalues {}; // of the 8 x 8 covariance, largest first
+    double maxError = 0.0;                // max |reconstruction − exact| over all rates and points
 };
 
 // rates[r] holds the exact table of rate family r (all of equal size).

@@ -14,7 +14,7 @@ struct SolveStats
 {
     long long points = 0;
     long long newtonIterations = 0;
-    long long fallbacks = 0;     // points where the plain Newton iteration gave up
+    long long fallbacks = 0; // points where the plain Newton iteration gave up
 
     void add (const SolveStats& other) noexcept
     {

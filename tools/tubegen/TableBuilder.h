@@ -13,10 +13,10 @@ namespace tubegen
 
 struct ExactTable
 {
-    std::vector<double> values;                     // one-axis tables
-    std::array<std::vector<double>, 8> a;           // two-axis tables: output A per rate family
-    std::array<std::vector<double>, 8> b;           // output B per rate family
-    std::array<std::vector<double>, 8> nextState;   // the state the reader carries on, per rate family
+    std::vector<double> values;                   // one-axis tables
+    std::array<std::vector<double>, 8> a;         // two-axis tables: output A per rate family
+    std::array<std::vector<double>, 8> b;         // output B per rate family
+    std::array<std::vector<double>, 8> nextState; // the state the reader carries on, per rate family
     SolveStats stats;
 };
 

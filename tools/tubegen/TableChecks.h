@@ -15,18 +15,18 @@ namespace tubegen
 struct TableReport
 {
     std::vector<std::string> failures;
-    std::vector<double> anchorValues;          // one-axis tables: the table at each anchor input
-    std::array<double, 3> curve {};            // one-axis tables: first, middle and last point
+    std::vector<double> anchorValues; // one-axis tables: the table at each anchor input
+    std::array<double, 3> curve {};   // one-axis tables: first, middle and last point
     std::array<float, 8> meansA {};
     std::array<float, 8> meansB {};
-    double pcaErrorA = 0.0;                    // max |reconstruction − exact| of output A, volts
+    double pcaErrorA = 0.0; // max |reconstruction − exact| of output A, volts
     double pcaErrorB = 0.0;
-    double eigenRatioA = 0.0;                  // λ1 / λ3: how far the dropped components lie below
+    double eigenRatioA = 0.0; // λ1 / λ3: how far the dropped components lie below
     double eigenRatioB = 0.0;
-    double minSlope = 0.0;                     // min and max of d(next state)/dy
+    double minSlope = 0.0; // min and max of d(next state)/dy
     double maxSlope = 0.0;
-    double quiescentFraction = -1.0;           // bypassed tables: cathode voltage at rest, of the y range
-    double driveFraction = -1.0;               // ... and its peak under a sustained full-scale 1 kHz sine
+    double quiescentFraction = -1.0; // bypassed tables: cathode voltage at rest, of the y range
+    double driveFraction = -1.0;     // ... and its peak under a sustained full-scale 1 kHz sine
     SolveStats stats;
     double seconds = 0.0;
 };

@@ -14,10 +14,10 @@ namespace tubegen
 
 enum class TableKind
 {
-    triode,        // one axis: unbypassed triode, drive -> plate voltage
-    bypassed,      // two axes: drive, cathode-capacitor voltage -> plate, new cathode voltage
-    coupled,       // two axes: coupling-capacitor drive, capacitor voltage -> plate, grid node
-    powerTube      // one axis: drive relative to the bias -> plate voltage of one side
+    triode,   // one axis: unbypassed triode, drive -> plate voltage
+    bypassed, // two axes: drive, cathode-capacitor voltage -> plate, new cathode voltage
+    coupled,  // two axes: coupling-capacitor drive, capacitor voltage -> plate, grid node
+    powerTube // one axis: drive relative to the bias -> plate voltage of one side
 };
 
 // The sample-rate families the two-axis tables are computed for, in the
@@ -44,7 +44,7 @@ struct MeanCheck
     bool enabled = false;
     double lo = 0.0;
     double hi = 0.0;
-    bool hiOpen = false;     // the mean must stay below hi
+    bool hiOpen = false; // the mean must stay below hi
 
     bool accepts (double m) const noexcept { return m >= lo && (hiOpen ? m < hi : m <= hi); }
 };
@@ -62,10 +62,10 @@ struct TableDefinition
     const char* name;
     TableKind kind;
     Axis x;
-    Axis y;                          // points == 0 for one-axis tables
-    TriodeStage triode {};           // triode and bypassed tables
-    CoupledTriodeStage coupled {};   // coupled tables
-    PowerTubeStage power {};         // power-tube tables
+    Axis y;                        // points == 0 for one-axis tables
+    TriodeStage triode {};         // triode and bypassed tables
+    CoupledTriodeStage coupled {}; // coupled tables
+    PowerTubeStage power {};       // power-tube tables
     MeanCheck meanA {};
     MeanCheck meanB {};
     std::vector<Anchor> anchors {};

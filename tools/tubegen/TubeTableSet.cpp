@@ -9,25 +9,25 @@ namespace tubegen
 {
 namespace
 {
-constexpr std::size_t alignFloats = 16;    // 64 bytes
+    constexpr std::size_t alignFloats = 16; // 64 bytes
 
-void append (std::vector<float>& out, const PcaBlocks& p)
-{
-    out.insert (out.end(), p.components.begin(), p.components.end());
-    out.insert (out.end(), p.weights.begin(), p.weights.end());
-    out.insert (out.end(), p.means.begin(), p.means.end());
-}
+    void append (std::vector<float>& out, const PcaBlocks& p)
+    {
+        out.insert (out.end(), p.components.begin(), p.components.end());
+        out.insert (out.end(), p.weights.begin(), p.weights.end());
+        out.insert (out.end(), p.means.begin(), p.means.end());
+    }
 
-std::string floatLiteral (float v)
-{
-    std::ostringstream s;
-    s.precision (9);
-    s << v;
-    std::string t = s.str();
-    if (t.find_first_of (".e") == std::string::npos)
-        t += ".0";
-    return t + "f";
-}
+    std::string floatLiteral (float v)
+    {
+        std::ostringstream s;
+        s.precision (9);
+        s << v;
+        std::string t = s.str();
+        if (t.find_first_of (".e") == std::string::npos)
+            t += ".0";
+        return t + "f";
+    }
 } // namespace
 
 BuiltTable buildTable (const TableDefinition& spec, int threads)
@@ -81,7 +81,7 @@ std::vector<unsigned char> blobBytes (const BlobLayout& layout, const std::vecto
             std::uint32_t bits;
             std::memcpy (&bits, &v, 4);
             for (int k = 0; k < 4; ++k)
-                *out++ = static_cast<unsigned char> (bits >> (8 * k));    // little-endian on every host
+                *out++ = static_cast<unsigned char> (bits >> (8 * k)); // little-endian on every host
         }
     }
     return bytes;
@@ -136,7 +136,7 @@ std::string layoutHeader (const std::vector<TableDefinition>& specs, const BlobL
     h << "\n// Every table, in blob order.\n"
          "inline constexpr const OneAxisLayout* oneAxisTables[] = {\n"
       << oneAxis.str() << "};\n"
-         "inline constexpr const TwoAxisLayout* twoAxisTables[] = {\n"
+                          "inline constexpr const TwoAxisLayout* twoAxisTables[] = {\n"
       << twoAxis.str() << "};\n\n} // namespace amps::tubetables\n";
     return h.str();
 }

@@ -12,7 +12,7 @@ namespace tubegen
 
 struct BuiltTable
 {
-    std::vector<float> data;    // the table's floats in embedded order
+    std::vector<float> data; // the table's floats in embedded order
     TableReport report;
 };
 

@@ -37,18 +37,18 @@ bool writeFile (const std::string& path, const void* data, std::size_t size)
 void printReport (std::FILE* f, const TableDefinition& spec, const TableReport& r)
 {
     std::fprintf (f, "%-22s %6.2f s  %9lld points  %5.2f Newton it/pt  %7lld fallbacks\n", spec.name, r.seconds,
-                 r.stats.points, r.stats.points ? double (r.stats.newtonIterations) / double (r.stats.points) : 0.0,
-                 r.stats.fallbacks);
+                  r.stats.points, r.stats.points ? double (r.stats.newtonIterations) / double (r.stats.points) : 0.0,
+                  r.stats.fallbacks);
     if (! spec.twoAxis())
     {
         std::fprintf (f, "    T(%g) = %.17g  T(%g) = %.17g  T(%g) = %.17g\n", double (spec.x.min), r.curve[0],
-                     spec.x.at (spec.x.points / 2), r.curve[1], double (spec.x.max), r.curve[2]);
+                      spec.x.at (spec.x.points / 2), r.curve[1], double (spec.x.max), r.curve[2]);
         return;
     }
     std::fprintf (f, "    mean A %.4f .. %.4f   mean B %.5f .. %.5f\n", double (r.meansA[0]), double (r.meansA[7]),
-                 double (r.meansB[0]), double (r.meansB[7]));
+                  double (r.meansB[0]), double (r.meansB[7]));
     std::fprintf (f, "    PCA max error A %.3g V, B %.3g V   (lambda1/lambda3 A %.2g, B %.2g)\n", r.pcaErrorA, r.pcaErrorB,
-                 r.eigenRatioA, r.eigenRatioB);
+                  r.eigenRatioA, r.eigenRatioB);
     std::fprintf (f, "    d(next state)/dy in [%.6f, %.9f]", r.minSlope, r.maxSlope);
     if (r.driveFraction >= 0.0)
         std::fprintf (f, "   cathode at rest %.3f, full drive %.3f of the y range", r.quiescentFraction, r.driveFraction);

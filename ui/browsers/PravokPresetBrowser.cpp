@@ -8,12 +8,12 @@ namespace ui
 {
 namespace
 {
-constexpr const char* presetExtension = ".pvsp";
+    constexpr const char* presetExtension = ".pvsp";
 
-bool isInsideOrAt (const juce::File& file, const juce::File& root)
-{
-    return root != juce::File() && (file == root || file.isAChildOf (root));
-}
+    bool isInsideOrAt (const juce::File& file, const juce::File& root)
+    {
+        return root != juce::File() && (file == root || file.isAChildOf (root));
+    }
 } // namespace
 
 PravokPresetBrowser::PravokPresetBrowser (const juce::String& name, const juce::String& title,

@@ -7,16 +7,16 @@ namespace ui
 /** The class each widget of the editor is built from. */
 enum class WidgetClass
 {
-    ImageComponent,   // a passive picture (bars and panels that hold other widgets)
+    ImageComponent, // a passive picture (bars and panels that hold other widgets)
     ComboBox,
-    Knob,             // 0..1 rotary knob
-    Knob10,           // the amplifier knobs, 0..10 value text
-    KnobPlusMin10,    // the bias knob, -10..+10 value text
-    HighpassKnob,     // output high-pass, frequency text
-    LowpassKnob,      // output low-pass, frequency text
-    Indicator,        // a passive frame display (meter, clip light)
-    KickButton,       // momentary
-    StateButton,      // toggles itself on each click
+    Knob,          // 0..1 rotary knob
+    Knob10,        // the amplifier knobs, 0..10 value text
+    KnobPlusMin10, // the bias knob, -10..+10 value text
+    HighpassKnob,  // output high-pass, frequency text
+    LowpassKnob,   // output low-pass, frequency text
+    Indicator,     // a passive frame display (meter, clip light)
+    KickButton,    // momentary
+    StateButton,   // toggles itself on each click
     VerticalSwitch,
     HorizontalSlider,
     PresetMenu,
@@ -30,6 +30,7 @@ enum class WidgetClass
 };
 
 /** The pictures the editor hands its widgets. */
+// clang-format off
 enum class Picture
 {
     None,
@@ -44,8 +45,10 @@ enum class Picture
     IrAutoResample, IrLoad, IrUnload, IrPrevious, IrNext, LimiterButton, ClipLed,
     MicPictures
 };
+// clang-format on
 
 /** What a widget does beyond (or instead of) writing its parameter. */
+// clang-format off
 enum class Action
 {
     None,
@@ -58,6 +61,7 @@ enum class Action
     UnloadImpulseResponse, ShowIrBrowser, ShowAboutScreen,
     ShowsInputMeter, ShowsClipLed
 };
+// clang-format on
 
 struct WidgetBounds
 {
@@ -71,17 +75,17 @@ struct WidgetEntry
     int number;
     const char* name;
     WidgetClass widgetClass;
-    int parent;            // entry number of the parent; 0 is the editor itself
+    int parent; // entry number of the parent; 0 is the editor itself
     Picture picture;
-    WidgetBounds bounds;   // in the parent; the pads' bounds come from the pad geometry instead
-    int parameter;         // bound parameter index (processor::param), -1 for none
+    WidgetBounds bounds; // in the parent; the pads' bounds come from the pad geometry instead
+    int parameter;       // bound parameter index (processor::param), -1 for none
     Action action;
     float doubleClickValue; // < 0: none
-    int target;            // step buttons: entry number of the combo box they step; else 0
+    int target;             // step buttons: entry number of the combo box they step; else 0
     bool startsHidden;
 };
 
-constexpr int numEditorWidgets = 76;  // entries 1..76; 77..81 are the overlays
+constexpr int numEditorWidgets = 76; // entries 1..76; 77..81 are the overlays
 constexpr int numInventoryEntries = 81;
 constexpr int editorWidth = 650;
 constexpr int editorHeight = 650;
@@ -89,6 +93,7 @@ constexpr int editorHeight = 650;
 /** Entry numbers the editor's code refers to by name. */
 namespace entry
 {
+    // clang-format off
 enum : int
 {
     inputContainer = 1, inputChannelMenu = 2, inputVolumeKnob = 3, inputMeter = 4, fileButton = 5,
@@ -100,6 +105,7 @@ enum : int
     irMenu = 64, outputClipLed = 73, micAxisDistancePadA = 75, micAxisDistancePadB = 76,
     savePresetBrowser = 77, overwritePresetComponent = 78, irBrowser = 79, alert = 80, aboutContainer = 81
 };
+    // clang-format on
 } // namespace entry
 
 /** The editor's 81 entries, in creation order (index = number - 1). */

@@ -10,7 +10,7 @@ namespace pi = processor::param;
 
 namespace
 {
-constexpr int presetRechecks = 3;
+    constexpr int presetRechecks = 3;
 }
 
 void BrumvaleVistrelAudioProcessorEditor::timerCallback()

@@ -8,8 +8,8 @@ namespace ui
     wide angled pictures start left of the editor's edge on side A. */
 struct MicPadGeometry
 {
-    int x, width;                  // in the editor; the pad's top is `padTop`, its height `padHeight`
-    int handleWidth, handleHeight; // the box that can be grabbed
+    int x, width;                     // in the editor; the pad's top is `padTop`, its height `padHeight`
+    int handleWidth, handleHeight;    // the box that can be grabbed
     int areaX, areaWidth, areaHeight; // the travel area (its top is 0)
 };
 

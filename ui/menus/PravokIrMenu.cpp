@@ -4,7 +4,7 @@ namespace ui
 {
 namespace
 {
-constexpr float placeholderAlpha = 0.3f;
+    constexpr float placeholderAlpha = 0.3f;
 }
 
 PravokIrMenu::PravokIrMenu (const juce::String& name) : PravokOptionMenuTree (name)

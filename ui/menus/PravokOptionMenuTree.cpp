@@ -8,15 +8,15 @@ namespace ui
 {
 namespace
 {
-constexpr int menuItemHeight = 20;
+    constexpr int menuItemHeight = 20;
 
-/** The label text for a path that is not listed: its last component without extension. */
-juce::String nameOfPath (const juce::String& path)
-{
-    const auto last = path.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
-    const int dot = last.lastIndexOfChar ('.');
-    return dot > 0 ? last.substring (0, dot) : last;
-}
+    /** The label text for a path that is not listed: its last component without extension. */
+    juce::String nameOfPath (const juce::String& path)
+    {
+        const auto last = path.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
+        const int dot = last.lastIndexOfChar ('.');
+        return dot > 0 ? last.substring (0, dot) : last;
+    }
 } // namespace
 
 PravokOptionMenuTree::PravokOptionMenuTree (const juce::String& name)

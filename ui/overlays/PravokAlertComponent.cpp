@@ -7,8 +7,8 @@ namespace ui
 {
 namespace
 {
-constexpr int buttonWidth = 108, buttonHeight = 30, buttonY = 154;
-constexpr int iconY = 12;
+    constexpr int buttonWidth = 108, buttonHeight = 30, buttonY = 154;
+    constexpr int iconY = 12;
 } // namespace
 
 PravokAlertComponent::PravokAlertComponent (const juce::String& name, int icon, int ok, int cancel)

@@ -7,8 +7,8 @@ namespace ui
 {
 namespace
 {
-constexpr int enablePollMs = 200;
-using Flags = juce::FileBrowserComponent::FileChooserFlags;
+    constexpr int enablePollMs = 200;
+    using Flags = juce::FileBrowserComponent::FileChooserFlags;
 } // namespace
 
 int PravokFileBrowser::flagsForMode (int m) noexcept

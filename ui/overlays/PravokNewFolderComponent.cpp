@@ -8,7 +8,7 @@ namespace ui
 {
 namespace
 {
-constexpr int enablePollMs = 200;
+    constexpr int enablePollMs = 200;
 }
 
 PravokNewFolderComponent::PravokNewFolderComponent (const juce::String& name,

@@ -50,14 +50,14 @@ enum class Picture : int
     biasKnob, // bias and sag: 20 x 20 frames, 101 of them
     sagKnob,
     cabinetPanelPicture, // the small picture in the middle of the cabinet panel
-    stereoSwitch, // stereo cabinet switch
+    stereoSwitch,        // stereo cabinet switch
     cabinetOnButton,
     menuBar, // behind the cabinet and microphone menus of both sides
     phaseButton,
     angledAButton,
     angledBButton,
-    mixBar, // track of the A/B mix slider
-    sliderHandle, // handle of the mix, volume and pan sliders
+    mixBar,        // track of the A/B mix slider
+    sliderHandle,  // handle of the mix, volume and pan sliders
     volumePanBarA, // tracks of side A: volume left, pan right; side B mirrored
     volumePanBarB,
     irAutoResampleButton,
@@ -66,7 +66,7 @@ enum class Picture : int
     irPreviousButton,
     irNextButton,
     limiterButton,
-    clipLed, // output clip indicator
+    clipLed,         // output clip indicator
     firstMicrophone, // 28 pictures: side A then B, microphone 1..7, each straight then angled
     lastMicrophone = firstMicrophone + 27,
     captionOk,
@@ -82,9 +82,9 @@ enum class Picture : int
     titleSaveAs,
     titleLoad,
     titleImport,
-    dialogPanel, // 486 x 200: the alert, the new-folder prompt and the overwrite question
-    browserPanel, // 640 x 480: the file browsers
-    aboutPanel, // 460 x 381: the about screen
+    dialogPanel,     // 486 x 200: the alert, the new-folder prompt and the overwrite question
+    browserPanel,    // 640 x 480: the file browsers
+    aboutPanel,      // 460 x 381: the about screen
     applicationIcon, // 300 x 300, also reached through the resource table
     count
 };
@@ -126,13 +126,16 @@ constexpr Picture captionPicture (int kind) noexcept
 /** Alert icon by icon kind: 3 smiling face, 4 sad face, any other the warning sign. */
 constexpr Picture iconPicture (int kind) noexcept
 {
-    return kind == 3 ? Picture::iconSmile : kind == 4 ? Picture::iconSad : Picture::iconWarning;
+    return kind == 3 ? Picture::iconSmile : kind == 4 ? Picture::iconSad
+                                                      : Picture::iconWarning;
 }
 
 /** File-browser title by title kind: 1 SAVE AS, 2 LOAD, 3 IMPORT, any other none (Picture::count). */
 constexpr Picture titlePicture (int kind) noexcept
 {
-    return kind == 1 ? Picture::titleSaveAs : kind == 2 ? Picture::titleLoad : kind == 3 ? Picture::titleImport : Picture::count;
+    return kind == 1 ? Picture::titleSaveAs : kind == 2 ? Picture::titleLoad
+                                          : kind == 3   ? Picture::titleImport
+                                                        : Picture::count;
 }
 
 /** The manifest, in Picture order. */

@@ -4,11 +4,11 @@ namespace ui
 {
 namespace
 {
-class SystemOpener final : public ExternalOpener
-{
-public:
-    bool openUrl (const juce::URL& url) override { return url.launchInDefaultBrowser(); }
-};
+    class SystemOpener final : public ExternalOpener
+    {
+    public:
+        bool openUrl (const juce::URL& url) override { return url.launchInDefaultBrowser(); }
+    };
 } // namespace
 
 ExternalOpener& ExternalOpener::system()

@@ -6,46 +6,46 @@ namespace ui::factory
 {
 namespace
 {
-// Factory sets are two levels deep (category folders of presets); the bound only guards
-// against a damaged or looping installation.
-constexpr int maxCopyDepth = 8;
+    // Factory sets are two levels deep (category folders of presets); the bound only guards
+    // against a damaged or looping installation.
+    constexpr int maxCopyDepth = 8;
 
-bool copyTree (const juce::File& source, const juce::File& target, InstallResult& result, int depth)
-{
-    if (depth > maxCopyDepth || ! target.createDirectory())
-        return false;
-
-    bool ok = true;
-    for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*",
-                                                            juce::File::findFilesAndDirectories
-                                                                | juce::File::ignoreHiddenFiles))
+    bool copyTree (const juce::File& source, const juce::File& target, InstallResult& result, int depth)
     {
-        const auto& file = entry.getFile();
-        if (file.isSymbolicLink())
-            continue;
+        if (depth > maxCopyDepth || ! target.createDirectory())
+            return false;
 
-        const auto destination = target.getChildFile (file.getFileName());
-        if (entry.isDirectory())
+        bool ok = true;
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*",
+                                                                juce::File::findFilesAndDirectories
+                                                                    | juce::File::ignoreHiddenFiles))
         {
-            ok = copyTree (file, destination, result, depth + 1) && ok;
-        }
-        else if (! destination.exists())
-        {
-            if (copyFileReplacing (file, destination))
-                ++result.filesCopied;
-            else
+            const auto& file = entry.getFile();
+            if (file.isSymbolicLink())
+                continue;
+
+            const auto destination = target.getChildFile (file.getFileName());
+            if (entry.isDirectory())
             {
-                ++result.filesFailed;
-                ok = false;
+                ok = copyTree (file, destination, result, depth + 1) && ok;
+            }
+            else if (! destination.exists())
+            {
+                if (copyFileReplacing (file, destination))
+                    ++result.filesCopied;
+                else
+                {
+                    ++result.filesFailed;
+                    ok = false;
+                }
+            }
+            else if (destination.isDirectory())
+            {
+                ok = false; // a folder stands where the preset belongs: the set is not complete
             }
         }
-        else if (destination.isDirectory())
-        {
-            ok = false; // a folder stands where the preset belongs: the set is not complete
-        }
+        return ok;
     }
-    return ok;
-}
 } // namespace
 
 bool copyMissingFiles (const juce::File& source, const juce::File& target, InstallResult& result)

@@ -4,14 +4,14 @@ namespace ui
 {
 namespace
 {
-constexpr const char* makerFolder = "Pravok";
-constexpr const char* productFolder = "BrumvaleVistrel";
-constexpr const char* commonDataVariable = "BRUMVALE_VISTREL_COMMON_DATA";
+    constexpr const char* makerFolder = "Pravok";
+    constexpr const char* productFolder = "BrumvaleVistrel";
+    constexpr const char* commonDataVariable = "BRUMVALE_VISTREL_COMMON_DATA";
 
-juce::File factoryRoot (const juce::File& commonData)
-{
-    return commonData.getChildFile (makerFolder).getChildFile ("Default Presets").getChildFile (productFolder);
-}
+    juce::File factoryRoot (const juce::File& commonData)
+    {
+        return commonData.getChildFile (makerFolder).getChildFile ("Default Presets").getChildFile (productFolder);
+    }
 } // namespace
 
 Locations Locations::system()

@@ -7,9 +7,9 @@ namespace ui::settings
 {
 namespace
 {
-constexpr const char* rootTag = "pravokPluginProperty";
-constexpr const char* presetPropertiesTag = "PresetProperties";
-constexpr const char* v100CopiedAttr = "v100Copied";
+    constexpr const char* rootTag = "pravokPluginProperty";
+    constexpr const char* presetPropertiesTag = "PresetProperties";
+    constexpr const char* v100CopiedAttr = "v100Copied";
 } // namespace
 
 bool readV100Copied (const juce::File& settingsFile)

@@ -21,18 +21,18 @@ int filmstripFrame (int numFrames, double proportion) noexcept
 namespace
 {
     FilmstripLayout layoutOf (const juce::Image& picture, int numFrames, bool horizontal) noexcept
-{
-    FilmstripLayout layout;
-    if (! picture.isValid() || numFrames < 1)
+    {
+        FilmstripLayout layout;
+        if (! picture.isValid() || numFrames < 1)
+            return layout;
+        layout.horizontal = horizontal;
+        layout.frameWidth = layout.horizontal ? picture.getWidth() / numFrames : picture.getWidth();
+        layout.frameHeight = layout.horizontal ? picture.getHeight() : picture.getHeight() / numFrames;
+        if (layout.frameWidth <= 0 || layout.frameHeight <= 0)
+            return {};
+        layout.numFrames = numFrames;
         return layout;
-    layout.horizontal = horizontal;
-    layout.frameWidth = layout.horizontal ? picture.getWidth() / numFrames : picture.getWidth();
-    layout.frameHeight = layout.horizontal ? picture.getHeight() : picture.getHeight() / numFrames;
-    if (layout.frameWidth <= 0 || layout.frameHeight <= 0)
-        return {};
-    layout.numFrames = numFrames;
-    return layout;
-}
+    }
 } // namespace
 
 FilmstripLayout FilmstripLayout::of (const juce::Image& picture, int numFrames) noexcept

@@ -539,7 +539,7 @@ TEST (AmpModelShellThreads, SwitchesFromAnotherThreadWhileProcessingNeverTouchAB
     for (int i = 0; i < 400; ++i)
     {
         const int which = (int) (rng() % 8);
-        const int index = which < 4 ? AmpModelShell::channelIndex
+        const int index = which < 4   ? AmpModelShell::channelIndex
                           : which < 6 ? AmpModelShell::onBypassIndex
                           : which < 7 ? AmpModelShell::oversamplingIndex
                                       : AmpModelShell::gainIndex;

@@ -109,8 +109,12 @@ TEST_P (BlockLoop, MatchesTheFrameByFrameReference)
 }
 
 const LoopCase loopCases[] = {
-    { "At1xMono", 0, false },   { "At2xMono", 1, false },   { "At4xMono", 2, false },
-    { "At8xMono", 3, false },   { "At2xStereo", 1, true }, { "At8xStereo", 3, true },
+    { "At1xMono", 0, false },
+    { "At2xMono", 1, false },
+    { "At4xMono", 2, false },
+    { "At8xMono", 3, false },
+    { "At2xStereo", 1, true },
+    { "At8xStereo", 3, true },
 };
 
 INSTANTIATE_TEST_SUITE_P (Factors, BlockLoop, ::testing::ValuesIn (loopCases),

@@ -198,7 +198,6 @@ void expectOversamplingCutsAliasing (int channel, const char* modelName)
     EXPECT_GE (reductionDb, 20.0);
 }
 
-
 /** A knob moved from one setting to another changes the sound of the channel. */
 struct KnobCase
 {
@@ -209,10 +208,7 @@ struct KnobCase
 
 inline std::vector<KnobCase> everyKnob()
 {
-    return { { "Gain", Shell::gainIndex, 0.1f, 0.9f },   { "Low", Shell::lowIndex, 0.0f, 1.0f },
-             { "Mid", Shell::midIndex, 0.0f, 1.0f },     { "High", Shell::highIndex, 0.0f, 1.0f },
-             { "Master", Shell::masterIndex, 0.2f, 1.0f }, { "Bias", Shell::biasIndex, 0.0f, 1.0f },
-             { "Sag", Shell::sagIndex, 0.0f, 1.0f } };
+    return { { "Gain", Shell::gainIndex, 0.1f, 0.9f }, { "Low", Shell::lowIndex, 0.0f, 1.0f }, { "Mid", Shell::midIndex, 0.0f, 1.0f }, { "High", Shell::highIndex, 0.0f, 1.0f }, { "Master", Shell::masterIndex, 0.2f, 1.0f }, { "Bias", Shell::biasIndex, 0.0f, 1.0f }, { "Sag", Shell::sagIndex, 0.0f, 1.0f } };
 }
 
 template <typename Model>
@@ -245,8 +241,7 @@ void expectGoldenProfile (int channel, const std::string& name, const char* gold
     ModelRig<Model> rig ((float) rate, 0, channel);
     const auto out = rig.render (test_support::makePluckedString (rate, 1.2, { { 0.0, 110.0 }, { 0.6, 196.0 } }, 0.3f, 7u));
     ASSERT_TRUE (allFinite (out));
-    test_support::GoldenProfileFile (goldenPath).check (name, test_support::profileOf (out, rate, { 0.05, 0.65, 1.0 }), 0.05,
-                                                        0.005);
+    test_support::GoldenProfileFile (goldenPath).check (name, test_support::profileOf (out, rate, { 0.05, 0.65, 1.0 }), 0.05, 0.005);
 }
 /** "Master" drives the tone stack's fourth knob in both channels and channel 2's master volume:
     a change recomputes only the current channel's stages, the other channel stores the value and

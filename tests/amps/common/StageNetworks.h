@@ -55,7 +55,9 @@ inline std::complex<double> gainNetwork (double r1, double r2, double c1, double
     to the output, r from the output to ground. */
 inline std::complex<double> masterNetwork (double r, double c1, double c2, Legs pot, double omega)
 {
+    // clang-format off
     enum { top = 2, w = 3, out = 4 };
+    // clang-format on
     Net n;
     n.capacitor (Net::input, top, c1);
     n.resistor (top, w, pot.upper);
@@ -71,7 +73,9 @@ inline std::complex<double> masterNetwork (double r, double c1, double c2, Legs 
 inline std::complex<double> toneStackNetwork (double c1, double r4, double c2, double c3, Legs treble, double bass,
                                               Legs mid, Legs master, double omega)
 {
+    // clang-format off
     enum { a = 2, t = 3, b = 4, nNode = 5, x = 6, d = 7, out = 8 };
+    // clang-format on
     Net n;
     n.capacitor (Net::input, a, c1);
     n.resistor (a, t, treble.upper);
@@ -93,7 +97,9 @@ inline std::complex<double> toneStackNetwork (double c1, double r4, double c2, d
 inline std::complex<double> threeKnobToneStackNetwork (double c1, double r4, double c2, double c3, Legs treble,
                                                        double bass, double mid, double omega)
 {
+    // clang-format off
     enum { a = 2, t = 3, b = 4, x = 5, d = 6 };
+    // clang-format on
     Net n;
     n.capacitor (Net::input, a, c1);
     n.resistor (a, t, treble.upper);

@@ -26,7 +26,7 @@ struct FadeCase
 {
     const char* name;
     Start start;
-    int length;    // fade length (a power of two, so the stepped gains are exact)
+    int length; // fade length (a power of two, so the stepped gains are exact)
     int numSamples;
     int blockSize; // the samples are handed over in blocks of this size
     State expectedEnd;
@@ -37,10 +37,19 @@ WetDryFade started (Start start)
     WetDryFade fade;
     switch (start)
     {
-        case Start::onOffIn: fade.rest (false); fade.startOnOff (true); break;
-        case Start::onOffOut: fade.rest (true); fade.startOnOff (false); break;
+        case Start::onOffIn:
+            fade.rest (false);
+            fade.startOnOff (true);
+            break;
+        case Start::onOffOut:
+            fade.rest (true);
+            fade.startOnOff (false);
+            break;
         case Start::inFromSilence: fade.fadeInFromSilence (true); break;
-        case Start::outToSilence: fade.rest (true); EXPECT_TRUE (fade.startFadeToSilence()); break;
+        case Start::outToSilence:
+            fade.rest (true);
+            EXPECT_TRUE (fade.startFadeToSilence());
+            break;
     }
     return fade;
 }

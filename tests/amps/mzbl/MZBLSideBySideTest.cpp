@@ -52,10 +52,12 @@ struct SideBySideCase
     bool stereo;
 };
 
+// clang-format off
 const SideBySideCase sideBySideCases[] = {
     { "Mono1x", 0, false },   { "Mono2x", 1, false },   { "Mono4x", 2, false },   { "Mono8x", 3, false },
     { "Stereo1x", 0, true }, { "Stereo2x", 1, true }, { "Stereo4x", 2, true }, { "Stereo8x", 3, true },
 };
+// clang-format on
 
 class MZBLSideBySide : public ::testing::TestWithParam<SideBySideCase>
 {

@@ -16,10 +16,10 @@ namespace mzk60_test
 class InspectableMZK60 : public amps::MZK60
 {
 public:
-    using MZK60::ch1Preamp;
     using MZK60::ch1PowerAmp;
-    using MZK60::ch2Preamp;
+    using MZK60::ch1Preamp;
     using MZK60::ch2PowerAmp;
+    using MZK60::ch2Preamp;
 };
 
 /** A prepared model (the common rig: offline, so stage work runs inside the block that needs

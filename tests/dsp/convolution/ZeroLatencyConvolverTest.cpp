@@ -34,7 +34,7 @@ void runStereo (dsp::ZeroLatencyConvolver& conv, std::vector<float>& l, std::vec
 }
 
 std::unique_ptr<dsp::ZeroLatencyConvolver> makeLayout (double rate, const std::vector<float>& irA,
-                                                        const std::vector<float>* irB = nullptr)
+                                                       const std::vector<float>* irB = nullptr)
 {
     auto conv = std::make_unique<dsp::ZeroLatencyConvolver>();
     conv->setSampleRate (rate);
@@ -61,12 +61,18 @@ struct ImpulseCase
 
 // h, 8h and 64h are the boundaries between head, short engine, long engine and the end.
 const ImpulseCase impulseCases[] = {
-    { "Rate48k_Tap0", 48000.0, 0, 0 },       { "Rate48k_LastHeadTap", 48000.0, 1, -1 },
-    { "Rate48k_FirstShort", 48000.0, 1, 0 }, { "Rate48k_LastShort", 48000.0, 8, -1 },
-    { "Rate48k_FirstLong", 48000.0, 8, 0 },  { "Rate48k_LastLong", 48000.0, 64, -1 },
-    { "Rate96k_Tap0", 96000.0, 0, 0 },       { "Rate96k_LastHeadTap", 96000.0, 1, -1 },
-    { "Rate96k_FirstShort", 96000.0, 1, 0 }, { "Rate96k_LastShort", 96000.0, 8, -1 },
-    { "Rate96k_FirstLong", 96000.0, 8, 0 },  { "Rate96k_LastLong", 96000.0, 64, -1 },
+    { "Rate48k_Tap0", 48000.0, 0, 0 },
+    { "Rate48k_LastHeadTap", 48000.0, 1, -1 },
+    { "Rate48k_FirstShort", 48000.0, 1, 0 },
+    { "Rate48k_LastShort", 48000.0, 8, -1 },
+    { "Rate48k_FirstLong", 48000.0, 8, 0 },
+    { "Rate48k_LastLong", 48000.0, 64, -1 },
+    { "Rate96k_Tap0", 96000.0, 0, 0 },
+    { "Rate96k_LastHeadTap", 96000.0, 1, -1 },
+    { "Rate96k_FirstShort", 96000.0, 1, 0 },
+    { "Rate96k_LastShort", 96000.0, 8, -1 },
+    { "Rate96k_FirstLong", 96000.0, 8, 0 },
+    { "Rate96k_LastLong", 96000.0, 64, -1 },
 };
 
 class ZeroLatencyImpulseTest : public ::testing::TestWithParam<ImpulseCase>

@@ -120,7 +120,11 @@ TYPED_TEST (ModSZBaseYTest, FirstSetAfterResetActsOnTheNextSample)
 
 TYPED_TEST (ModSZBaseYTest, RampReachesTargetsBitExactlyAfterRampLength)
 {
-    struct Row { float rate; int length; };
+    struct Row
+    {
+        float rate;
+        int length;
+    };
     std::mt19937 rng (5);
     for (const auto& row : { Row { 32000.0f, 1024 }, Row { 44100.0f, 2048 }, Row { 352800.0f, 8192 } })
     {

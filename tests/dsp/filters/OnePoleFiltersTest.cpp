@@ -56,7 +56,8 @@ struct CornerCase
     float rate, cutoff;
 };
 
-class OnePoleCorner : public ::testing::TestWithParam<CornerCase> {};
+class OnePoleCorner : public ::testing::TestWithParam<CornerCase>
+{};
 
 // The prewarped bilinear one-pole is exactly 1/sqrt(2) in magnitude at its cut-off.
 TEST_P (OnePoleCorner, ThreeDbDownAtCutoff)

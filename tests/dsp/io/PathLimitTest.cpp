@@ -22,8 +22,8 @@ struct PathCase
     bool fits;
 };
 
-const std::string twoByte = "\xc3\xa4";       // U+00E4
-const std::string threeByte = "\xe9\x9f\xb3"; // U+97F3
+const std::string twoByte = "\xc3\xa4";          // U+00E4
+const std::string threeByte = "\xe9\x9f\xb3";    // U+97F3
 const std::string fourByte = "\xf0\x9f\x8e\xb8"; // U+1F3B8
 
 const PathCase pathCases[] = {

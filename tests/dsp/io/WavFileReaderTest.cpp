@@ -31,7 +31,8 @@ sf_count_t memLength (void* user) { return (sf_count_t) static_cast<MemoryFile*>
 sf_count_t memSeek (sf_count_t offset, int whence, void* user)
 {
     auto* f = static_cast<MemoryFile*> (user);
-    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : (sf_count_t) f->bytes->size();
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position
+                                                                        : (sf_count_t) f->bytes->size();
     f->position = std::clamp<sf_count_t> (base + offset, 0, (sf_count_t) f->bytes->size());
     return f->position;
 }
@@ -78,7 +79,8 @@ SndfileResult decodeWithSndfile (const Bytes& bytes)
     }
     else
     {
-        const int bits = sub == SF_FORMAT_PCM_16 ? 16 : sub == SF_FORMAT_PCM_24 ? 24 : 32;
+        const int bits = sub == SF_FORMAT_PCM_16 ? 16 : sub == SF_FORMAT_PCM_24 ? 24
+                                                                                : 32;
         std::vector<int> ints (total);
         sf_readf_int (sf, ints.data(), info.frames);
         const double positiveFullScale = std::ldexp (1.0, bits - 1) - 1.0;
@@ -169,7 +171,10 @@ std::vector<AcceptCase> acceptCases()
                            .data (test_support::pcm24Bytes ({ 0x7FFFFF, -0x800000, -1, 1, 0, -4194304 }))
                            .build();
                    },
-                   1, 48000, { 1.0, -1.0, -1.0 / 8388608.0, 1.0 / 8388607.0, 0.0, -0.5 }, true });
+                   1,
+                   48000,
+                   { 1.0, -1.0, -1.0 / 8388608.0, 1.0 / 8388607.0, 0.0, -0.5 },
+                   true });
     c.push_back ({ "Integer32Bit",
                    [] {
                        return WavBuilder()
@@ -178,10 +183,16 @@ std::vector<AcceptCase> acceptCases()
                                                               std::numeric_limits<std::int32_t>::min(), -1, 0, 1 << 30 }))
                            .build();
                    },
-                   1, 96000, { 1.0, -1.0, -1.0 / 2147483648.0, 0.0, 1073741824.0 / 2147483647.0 }, true });
+                   1,
+                   96000,
+                   { 1.0, -1.0, -1.0 / 2147483648.0, 0.0, 1073741824.0 / 2147483647.0 },
+                   true });
     c.push_back ({ "Float32Bit",
-                   [] { return test_support::makeFloatWav ({ 0.5f, -0.25f, 1.5f, 0.0f, 1e-30f }, 1, 44100); }, 1, 44100,
-                   { 0.5, -0.25, 1.5, 0.0, (double) 1e-30f }, true });
+                   [] { return test_support::makeFloatWav ({ 0.5f, -0.25f, 1.5f, 0.0f, 1e-30f }, 1, 44100); },
+                   1,
+                   44100,
+                   { 0.5, -0.25, 1.5, 0.0, (double) 1e-30f },
+                   true });
     c.push_back ({ "ExtensiblePcm24Stereo",
                    [] {
                        return WavBuilder()
@@ -189,7 +200,10 @@ std::vector<AcceptCase> acceptCases()
                            .data (test_support::pcm24Bytes ({ 0x400000, -0x400000, -1, 0x7FFFFF }))
                            .build();
                    },
-                   2, 48000, { 0x400000 / 8388607.0, -0.5, -1.0 / 8388608.0, 1.0 }, true });
+                   2,
+                   48000,
+                   { 0x400000 / 8388607.0, -0.5, -1.0 / 8388608.0, 1.0 },
+                   true });
     c.push_back ({ "ExtensibleFloatStereo",
                    [] {
                        return WavBuilder()
@@ -197,7 +211,10 @@ std::vector<AcceptCase> acceptCases()
                            .data (test_support::float32Bytes ({ 0.125f, -0.75f, 0.0f, 1.0f }))
                            .build();
                    },
-                   2, 44100, { 0.125, -0.75, 0.0, 1.0 }, true });
+                   2,
+                   44100,
+                   { 0.125, -0.75, 0.0, 1.0 },
+                   true });
     c.push_back ({ "FloatTagWith16BitsReadAsIntegers",
                    [] {
                        return WavBuilder()
@@ -213,7 +230,10 @@ std::vector<AcceptCase> acceptCases()
                        body.push_back (0x7F);
                        return WavBuilder().format (WavBuilder::pcm, 2, 44100, 16).data (body).build();
                    },
-                   2, 44100, { 100 / 32767.0, -100 / 32768.0, 200 / 32767.0, -200 / 32768.0 }, true });
+                   2,
+                   44100,
+                   { 100 / 32767.0, -100 / 32768.0, 200 / 32767.0, -200 / 32768.0 },
+                   true });
     c.push_back ({ "DataChunkCutOff",
                    [] {
                        return WavBuilder()
@@ -221,7 +241,10 @@ std::vector<AcceptCase> acceptCases()
                            .data (test_support::pcm16Bytes ({ 1000, 2000, 3000 }), 1 << 20)
                            .build();
                    },
-                   1, 44100, { 1000 / 32767.0, 2000 / 32767.0, 3000 / 32767.0 }, true });
+                   1,
+                   44100,
+                   { 1000 / 32767.0, 2000 / 32767.0, 3000 / 32767.0 },
+                   true });
     c.push_back ({ "FourChannelsKeptInterleaved",
                    [] {
                        return WavBuilder()
@@ -229,7 +252,8 @@ std::vector<AcceptCase> acceptCases()
                            .data (test_support::pcm16Bytes ({ 1, 2, 3, 4, -1, -2, -3, -4 }))
                            .build();
                    },
-                   4, 44100,
+                   4,
+                   44100,
                    { 1 / 32767.0, 2 / 32767.0, 3 / 32767.0, 4 / 32767.0, -1 / 32768.0, -2 / 32768.0, -3 / 32768.0, -4 / 32768.0 },
                    true });
     return c;

@@ -247,7 +247,7 @@ TEST_P (CabinetPositionTest, GridPointsGiveTheirArraysExactly)
 {
     const auto& c = GetParam();
     CabinetFixture f;
-    f.change (CabTypeA, 0.75f);  // cabinet 3
+    f.change (CabTypeA, 0.75f);       // cabinet 3
     f.change (MicTypeA, 5.0f / 6.0f); // microphone 5
     f.change (MicAngledOnA, c.angled ? 1.0f : 0.0f);
     f.change (MicAxisA, c.axis);

@@ -104,7 +104,8 @@ struct ResponseCase
     double frequency, hpHz, lpHz;
 };
 
-class OutputFilterResponse : public ::testing::TestWithParam<ResponseCase> {};
+class OutputFilterResponse : public ::testing::TestWithParam<ResponseCase>
+{};
 
 TEST_P (OutputFilterResponse, MatchesClosedForm)
 {

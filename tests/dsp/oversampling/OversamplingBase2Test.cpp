@@ -31,7 +31,8 @@ struct ClampCase
     float oversampledRate;
 };
 
-class OversamplingClamp : public ::testing::TestWithParam<ClampCase> {};
+class OversamplingClamp : public ::testing::TestWithParam<ClampCase>
+{};
 
 TEST_P (OversamplingClamp, LimitsFactorByHostRate)
 {
@@ -102,13 +103,14 @@ struct ResponseCase
 {
     const char* name;
     int index;
-    double dcGain;          // of the stored coefficients
+    double dcGain; // of the stored coefficients
     double dcTolerance;
-    double minStopbandDb;   // attenuation from the host Nyquist frequency up
+    double minStopbandDb; // attenuation from the host Nyquist frequency up
     double rippleDb;
 };
 
-class OversamplingResponse : public ::testing::TestWithParam<ResponseCase> {};
+class OversamplingResponse : public ::testing::TestWithParam<ResponseCase>
+{};
 
 std::vector<double> impulseResponse (dsp::OversamplingBase2& o, int length)
 {

@@ -19,7 +19,8 @@ struct CascadeCase
     double maxOldDeviation; // the direct form it replaced, against the exact filter (relative to the peak)
 };
 
-class OversamplingCascade : public ::testing::TestWithParam<CascadeCase> {};
+class OversamplingCascade : public ::testing::TestWithParam<CascadeCase>
+{};
 
 /** Zero-stuffed seeded noise on a slow sine, then a step to DC: both the audio band and the
     poles' slow settling near z = 1. */

@@ -36,10 +36,12 @@ struct ModeCase
     int mode;
 };
 
+// clang-format off
 const ModeCase modeCases[] = { { "Zero", 0.0f, 1 },          { "JustBelowQuarter", 0.24f, 1 },
                                { "Quarter", 0.25f, 2 },      { "Half", 0.5f, 2 },
                                { "BelowThreeQuarters", 0.74f, 2 }, { "ThreeQuarters", 0.75f, 3 },
                                { "One", 1.0f, 3 } };
+// clang-format on
 
 class AntiAliasModeTest : public ::testing::TestWithParam<ModeCase>
 {
@@ -57,10 +59,14 @@ INSTANTIATE_TEST_SUITE_P (ModeValues, AntiAliasModeTest, ::testing::ValuesIn (mo
 
 TEST (AntiAliasLowpass6, DesignReproducesThePublished44k1Row)
 {
+    // clang-format off
     const double b[] = { 0.0186798658857746, 0.112079195314647, 0.280197988286619, 0.373597317715492,
                          0.280197988286619,  0.112079195314647, 0.0186798658857746 };
+    // clang-format on
+    // clang-format off
     const double c[] = { 0.551767816921095,   -0.891362330559649,  0.271870863083578,
                          -0.144222708250752,  0.0188094528496139, -0.0023745107334603 };
+    // clang-format on
 
     // The published difference equation, run here directly, against the double filter.
     auto f = makeFilter<dsp::AntiAliasLowpass6d> (44100.0f, 0.0f);
@@ -93,6 +99,7 @@ struct SetCase
     double cutoffHz;
 };
 
+// clang-format off
 const SetCase setCases[] = {
     { "F22050", 22050.0f, 1.0f, 10000.0 },         { "F32000", 32000.0f, 1.0f, 13333.33 },
     { "F44100_10k", 44100.0f, 0.0f, 10000.0 },     { "F44100_15k", 44100.0f, 0.5f, 15000.0 },
@@ -107,6 +114,7 @@ const SetCase setCases[] = {
     { "F384000_10k", 384000.0f, 0.0f, 10000.0 },   { "F384000_15k", 384000.0f, 0.5f, 15000.0 },
     { "F384000_20k", 384000.0f, 1.0f, 20000.0 },
 };
+// clang-format on
 
 class AntiAliasSetTest : public ::testing::TestWithParam<SetCase>
 {
@@ -145,10 +153,14 @@ struct BandCase
 };
 
 const BandCase bandCases[] = {
-    { "Below23025AnyMode", 23024.0f, 3, 22050.0, 10000.0 },  { "From23025", 23025.0f, 3, 32000.0, 13333.33 },
-    { "Below34050AnyMode", 34049.0f, 2, 32000.0, 13333.33 }, { "From34050", 34050.0f, 2, 44100.0, 15000.0 },
-    { "Rate48000", 48000.0f, 1, 48000.0, 10000.0 },          { "Below136000", 135999.0f, 3, 96000.0, 20000.0 },
-    { "Rate272400", 272400.0f, 3, 384000.0, 20000.0 },       { "Rate768000", 768000.0f, 1, 384000.0, 10000.0 },
+    { "Below23025AnyMode", 23024.0f, 3, 22050.0, 10000.0 },
+    { "From23025", 23025.0f, 3, 32000.0, 13333.33 },
+    { "Below34050AnyMode", 34049.0f, 2, 32000.0, 13333.33 },
+    { "From34050", 34050.0f, 2, 44100.0, 15000.0 },
+    { "Rate48000", 48000.0f, 1, 48000.0, 10000.0 },
+    { "Below136000", 135999.0f, 3, 96000.0, 20000.0 },
+    { "Rate272400", 272400.0f, 3, 384000.0, 20000.0 },
+    { "Rate768000", 768000.0f, 1, 384000.0, 10000.0 },
 };
 
 class AntiAliasBandTest : public ::testing::TestWithParam<BandCase>

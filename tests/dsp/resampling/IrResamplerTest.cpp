@@ -17,10 +17,14 @@ struct LengthCase
 };
 
 const LengthCase lengthCases[] = {
-    { "Down48kTo44k1", 1000, 48000, 44100, 918 },     { "Up44k1To48k", 1000, 44100, 48000, 1088 },
-    { "Equal44k1", 1000, 44100, 44100, 1000 },        { "Up44k1To384k", 1000, 44100, 384000, 8707 },
-    { "Empty", 0, 48000, 44100, 0 },                  { "FileRateTooLow", 1000, 999, 44100, 0 },
-    { "FileRateTooHigh", 1000, 1000001, 44100, 0 },   { "HostRateTooLow", 1000, 48000, 10, 0 },
+    { "Down48kTo44k1", 1000, 48000, 44100, 918 },
+    { "Up44k1To48k", 1000, 44100, 48000, 1088 },
+    { "Equal44k1", 1000, 44100, 44100, 1000 },
+    { "Up44k1To384k", 1000, 44100, 384000, 8707 },
+    { "Empty", 0, 48000, 44100, 0 },
+    { "FileRateTooLow", 1000, 999, 44100, 0 },
+    { "FileRateTooHigh", 1000, 1000001, 44100, 0 },
+    { "HostRateTooLow", 1000, 48000, 10, 0 },
     { "RateLimitsIncluded", 10, 1000, 1000000, 10000 },
 };
 
@@ -71,8 +75,7 @@ struct SineCase
     int fileRate, hostRate;
 };
 
-const SineCase sineCases[] = { { "Down48kTo44k1", 48000, 44100 }, { "Up44k1To96k", 44100, 96000 },
-                               { "Equal48k", 48000, 48000 },      { "Down192kTo48k", 192000, 48000 } };
+const SineCase sineCases[] = { { "Down48kTo44k1", 48000, 44100 }, { "Up44k1To96k", 44100, 96000 }, { "Equal48k", 48000, 48000 }, { "Down192kTo48k", 192000, 48000 } };
 
 class IrResamplerSineTest : public ::testing::TestWithParam<SineCase>
 {

@@ -38,9 +38,7 @@ std::vector<std::pair<double, double>> probePoints()
 {
     std::mt19937 rng (23);
     std::uniform_real_distribution<double> px (-4.0, 6.0), py (-1.5, 2.5);
-    std::vector<std::pair<double, double>> points { { -3.0, -1.0 }, { 5.0, 2.0 }, { 5.0, -1.0 }, { -3.0, 2.0 },
-                                                    { nan, 0.5 }, { 0.5, nan }, { 1e300, -1e300 },
-                                                    { std::numeric_limits<double>::infinity(), 0.0 } };
+    std::vector<std::pair<double, double>> points { { -3.0, -1.0 }, { 5.0, 2.0 }, { 5.0, -1.0 }, { -3.0, 2.0 }, { nan, 0.5 }, { 0.5, nan }, { 1e300, -1e300 }, { std::numeric_limits<double>::infinity(), 0.0 } };
     for (int k = 0; k < 5000; ++k)
         points.emplace_back (px (rng), py (rng));
     for (int k = 0; k <= 8; ++k)
@@ -57,9 +55,14 @@ struct FamilyCase
 };
 
 const FamilyCase familyCases[] = {
-    { "At44k1", 44100.0f, 0, 0 },  { "At48k", 48000.0f, 0, 1 },      { "At88k2", 44100.0f, 1, 2 },
-    { "At96k", 48000.0f, 1, 3 },   { "At176k4", 44100.0f, 2, 4 },    { "At192k", 48000.0f, 2, 5 },
-    { "At352k8", 44100.0f, 3, 6 }, { "At384k", 96000.0f, 2, 7 },
+    { "At44k1", 44100.0f, 0, 0 },
+    { "At48k", 48000.0f, 0, 1 },
+    { "At88k2", 44100.0f, 1, 2 },
+    { "At96k", 48000.0f, 1, 3 },
+    { "At176k4", 44100.0f, 2, 4 },
+    { "At192k", 48000.0f, 2, 5 },
+    { "At352k8", 44100.0f, 3, 6 },
+    { "At384k", 96000.0f, 2, 7 },
 };
 
 class MaterialisedFamilyTest : public ::testing::TestWithParam<FamilyCase>

@@ -235,9 +235,7 @@ TEST (Tube2TableReaderPCA, LanesReadWhatTheCornerByCornerLookupReads)
     ASSERT_EQ (dsp::RateFamily::familyIndex (48000.0f), 1);
 
     std::uniform_real_distribution<double> px (-4.0, 6.0), py (-1.5, 2.5);
-    std::vector<std::pair<double, double>> points { { -3.0, -1.0 }, { 5.0, 2.0 }, { 5.0, -1.0 }, { -3.0, 2.0 },
-                                                    { nan, 0.5 }, { 0.5, nan }, { 1e300, -1e300 },
-                                                    { std::numeric_limits<double>::infinity(), 0.0 } };
+    std::vector<std::pair<double, double>> points { { -3.0, -1.0 }, { 5.0, 2.0 }, { 5.0, -1.0 }, { -3.0, 2.0 }, { nan, 0.5 }, { 0.5, nan }, { 1e300, -1e300 }, { std::numeric_limits<double>::infinity(), 0.0 } };
     for (int k = 0; k < 20000; ++k)
         points.emplace_back (px (rng), py (rng));
     for (int k = 0; k <= 8; ++k) // every grid line of x, at the y edges

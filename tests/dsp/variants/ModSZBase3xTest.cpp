@@ -43,7 +43,11 @@ TEST (ModSZBase3x, FiltersLikeTheThirdOrderSection)
 
 TEST (ModSZBase3x, GlideLastsTwiceTheRateBandAndEndsOnTargets)
 {
-    struct Row { float rate; int length; };
+    struct Row
+    {
+        float rate;
+        int length;
+    };
     std::mt19937 rng (8);
     for (const auto& row : { Row { 32000.0f, 2048 }, Row { 44100.0f, 4096 }, Row { 192000.0f, 16384 } })
     {

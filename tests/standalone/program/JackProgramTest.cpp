@@ -432,7 +432,8 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     const double load = oneMinuteLoad();
     const auto cores = (double) std::thread::hardware_concurrency();
     if (timerXruns == 0 && load < cores)
-        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n" << serverLogFrom (serverLog, logLinesBefore);
+        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n"
+                                << serverLogFrom (serverLog, logLinesBefore);
     else
         std::printf ("xruns not judged: the machine is overloaded (load %.1f on %.0f cores, %d server timer xruns)\n",
                      load, cores, timerXruns);
@@ -470,8 +471,7 @@ TEST_F (JackProgramTest, OutputIsTheInputDelayedByTheReportedLatency)
     const auto periods = clients.recordedFrames() / serverPeriod;
     ASSERT_GT (periods, (size_t) serverRate / serverPeriod / 2);
     // Periods whose output is not the input delayed by `delay`.
-    const auto wrongPeriodsAt = [&] (int delay)
-    {
+    const auto wrongPeriodsAt = [&] (int delay) {
         size_t wrong = 0;
         for (size_t p = 0; p < periods; ++p)
         {

@@ -49,7 +49,8 @@ struct ProgramFixture : public ::testing::Test
         const auto window = findWindow (program->pid(), windowTitle, 20000);
         if (window == 0)
         {
-            ADD_FAILURE() << "no window appeared; the program's output:\n" << log.loadFileAsString();
+            ADD_FAILURE() << "no window appeared; the program's output:\n"
+                          << log.loadFileAsString();
             return std::nullopt;
         }
         return closeAndWait (*program, window);

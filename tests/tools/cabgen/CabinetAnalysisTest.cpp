@@ -46,20 +46,20 @@ TEST (CabinetAnalysis, AnImpulseIsFlatWithoutFineStructure)
     EXPECT_NEAR (f.presenceDb, 0.0, 0.01);
     EXPECT_LT (f.rippleStdDb, 0.01);
     EXPECT_GT (f.deepestNotchDb, -0.01);
-    EXPECT_LT (f.energyMinus60Ms, 0.5);   // all the energy sits in one sample
+    EXPECT_LT (f.energyMinus60Ms, 0.5); // all the energy sits in one sample
 }
 
 TEST (CabinetAnalysis, DecayTimesOfExponentiallyDecayingNoise)
 {
     constexpr double tau = 0.005;
-    const double minus60Ms = 60.0 * std::log (10.0) * tau / 20.0 * 1000.0;   // 34.5 ms
-    const double minus40Ms = 40.0 * std::log (10.0) * tau / 20.0 * 1000.0;   // 23.0 ms
+    const double minus60Ms = 60.0 * std::log (10.0) * tau / 20.0 * 1000.0; // 34.5 ms
+    const double minus40Ms = 40.0 * std::log (10.0) * tau / 20.0 * 1000.0; // 23.0 ms
     const auto f = CabinetAnalysis (fs, length).measure (decayingNoise (tau));
     EXPECT_NEAR (f.energyMinus60Ms, minus60Ms, 1.5);
     // The band filters only add their own ring, longest in the narrowest (500 Hz) band: at most 5 ms.
     for (double band : f.decay40Ms)
     {
-        EXPECT_GT (band, minus40Ms - 1.5);   // one noise record: its own scatter
+        EXPECT_GT (band, minus40Ms - 1.5); // one noise record: its own scatter
         EXPECT_LT (band, minus40Ms + 5.0);
     }
 }

@@ -121,8 +121,8 @@ enum class Expect
 enum class Compare
 {
     Nothing,
-    SameOutput,      // the output file is byte for byte that of `other`
-    DifferentOutput  // it differs from that of `other`
+    SameOutput,     // the output file is byte for byte that of `other`
+    DifferentOutput // it differs from that of `other`
 };
 
 struct RenderCase
@@ -130,9 +130,9 @@ struct RenderCase
     const char* name;
     std::vector<std::string> args; // "{dir}" stands for the row's folder
     Expect expect;
-    const char* message = "";       // for Refused: a part of the message
-    const char* output = "";        // for Rendered: the file that must exist ("" none checked)
-    std::int64_t frames = -1;       // and its length in frames (-1 not checked)
+    const char* message = ""; // for Refused: a part of the message
+    const char* output = "";  // for Rendered: the file that must exist ("" none checked)
+    std::int64_t frames = -1; // and its length in frames (-1 not checked)
     Compare compare = Compare::Nothing;
     std::vector<std::string> other {}; // a second command line, rendered first, for the comparison
     const char* otherOutput = "";
@@ -151,38 +151,32 @@ const RenderCase renderCases[] = {
     { "ReadmeGeneratedRiff", { "--seconds", "0.3", "--out", "{dir}/demo.wav" }, Expect::Rendered, "", "demo.wav", diFrames },
     { "ReadmeInputWithSettings",
       { "--in", "{dir}/di.wav", "--out", "{dir}/amp.wav", "ampType=B", "oversampling=4 x", "ampGain=0.7" },
-      Expect::Rendered, "", "amp.wav", diFrames },
-    { "ReadmePreset", { "--preset", "{dir}/my.pvsp", "--rate", "96000", "--block", "64", "--seconds", "0.2", "--out", "{dir}/hi.wav" },
-      Expect::Rendered, "", "hi.wav", 19200 },
+      Expect::Rendered,
+      "",
+      "amp.wav",
+      diFrames },
+    { "ReadmePreset", { "--preset", "{dir}/my.pvsp", "--rate", "96000", "--block", "64", "--seconds", "0.2", "--out", "{dir}/hi.wav" }, Expect::Rendered, "", "hi.wav", 19200 },
 
     // Input files.
     { "MissingInputFile", { "--in", "{dir}/missing.wav", "--out", "{dir}/o.wav" }, Expect::Refused, "no input file" },
     { "InputNotAWav", { "--in", "{dir}/text.wav", "--out", "{dir}/o.wav" }, Expect::Refused, "cannot read" },
-    { "DataChunkClaimsFourGigabytes", { "--in", "{dir}/huge.wav", "--out", "{dir}/huge-out.wav" }, Expect::Rendered, "",
-      "huge-out.wav", hugeFrames },
+    { "DataChunkClaimsFourGigabytes", { "--in", "{dir}/huge.wav", "--out", "{dir}/huge-out.wav" }, Expect::Rendered, "", "huge-out.wav", hugeFrames },
 
     // UTF-8 arguments.
     { "NonAsciiOutputName", { "--seconds", "0.2", "--out", "{dir}/" + nonAsciiOut }, Expect::Rendered, "", nullptr, 8820 },
-    { "NonAsciiImpulseResponsePath", { "--seconds", "0.2", "--out", "{dir}/ir-utf8.wav", "irPathText={dir}/" + nonAsciiIr },
-      Expect::Rendered, "", "ir-utf8.wav", 8820, Compare::SameOutput,
-      { "--seconds", "0.2", "--out", "{dir}/ir-ascii.wav", "irPathText={dir}/ir.wav" }, "ir-ascii.wav" },
-    { "ImpulseResponseChangesTheOutput", { "--seconds", "0.2", "--out", "{dir}/ir-ascii.wav", "irPathText={dir}/ir.wav" },
-      Expect::Rendered, "", "ir-ascii.wav", 8820, Compare::DifferentOutput, { "--seconds", "0.2", "--out", "{dir}/no-ir.wav" },
-      "no-ir.wav" },
+    { "NonAsciiImpulseResponsePath", { "--seconds", "0.2", "--out", "{dir}/ir-utf8.wav", "irPathText={dir}/" + nonAsciiIr }, Expect::Rendered, "", "ir-utf8.wav", 8820, Compare::SameOutput, { "--seconds", "0.2", "--out", "{dir}/ir-ascii.wav", "irPathText={dir}/ir.wav" }, "ir-ascii.wav" },
+    { "ImpulseResponseChangesTheOutput", { "--seconds", "0.2", "--out", "{dir}/ir-ascii.wav", "irPathText={dir}/ir.wav" }, Expect::Rendered, "", "ir-ascii.wav", 8820, Compare::DifferentOutput, { "--seconds", "0.2", "--out", "{dir}/no-ir.wav" }, "no-ir.wav" },
     { "ArgumentNotUtf8", { "--seconds", "0.2", "--out", "{dir}/\xff\xfe.wav" }, Expect::Refused, "not UTF-8" },
-    { "MissingImpulseResponse", { "--seconds", "0.2", "--out", "{dir}/o.wav", "irPathText={dir}/none.wav" }, Expect::Refused,
-      "no impulse-response file" },
+    { "MissingImpulseResponse", { "--seconds", "0.2", "--out", "{dir}/o.wav", "irPathText={dir}/none.wav" }, Expect::Refused, "no impulse-response file" },
 
     // Choices by their text only.
-    { "ChannelOneIsNotChannelTwo", { "--seconds", "0.2", "--out", "{dir}/c1.wav", "ampChannel=1" }, Expect::Rendered, "", "c1.wav",
-      8820, Compare::DifferentOutput, { "--seconds", "0.2", "--out", "{dir}/c2.wav", "ampChannel=2" }, "c2.wav" },
+    { "ChannelOneIsNotChannelTwo", { "--seconds", "0.2", "--out", "{dir}/c1.wav", "ampChannel=1" }, Expect::Rendered, "", "c1.wav", 8820, Compare::DifferentOutput, { "--seconds", "0.2", "--out", "{dir}/c2.wav", "ampChannel=2" }, "c2.wav" },
     { "ChoiceByNumberRefused", { "--seconds", "0.2", "--out", "{dir}/o.wav", "ampType=0.5" }, Expect::Refused, "ampType has no choice" },
     { "ChoiceIndexRefused", { "--seconds", "0.2", "--out", "{dir}/o.wav", "ampType=1" }, Expect::Refused, "ampType has no choice" },
     { "ChoiceUnknownText", { "--seconds", "0.2", "--out", "{dir}/o.wav", "oversampling=4x" }, Expect::Refused, "oversampling has no choice" },
 
     // Switches as on/off or 1/0.
-    { "SwitchOffIsZero", { "--seconds", "0.2", "--out", "{dir}/off.wav", "gateOn=off", "limiterOn=on" }, Expect::Rendered, "",
-      "off.wav", 8820, Compare::SameOutput, { "--seconds", "0.2", "--out", "{dir}/zero.wav", "gateOn=0", "limiterOn=1" }, "zero.wav" },
+    { "SwitchOffIsZero", { "--seconds", "0.2", "--out", "{dir}/off.wav", "gateOn=off", "limiterOn=on" }, Expect::Rendered, "", "off.wav", 8820, Compare::SameOutput, { "--seconds", "0.2", "--out", "{dir}/zero.wav", "gateOn=0", "limiterOn=1" }, "zero.wav" },
     { "SwitchWordRefused", { "--seconds", "0.2", "--out", "{dir}/o.wav", "gateOn=yes" }, Expect::Refused, "gateOn is a switch" },
     { "SwitchFractionRefused", { "--seconds", "0.2", "--out", "{dir}/o.wav", "gateOn=0.7" }, Expect::Refused, "gateOn is a switch" },
 
@@ -293,18 +287,22 @@ TEST_P (RenderCommandLineTest, RendersOrRefusesClearly)
     }
 
     const auto run = runRender (expand (c.args), log);
-    ASSERT_TRUE (run.finished) << "no exit within the time limit; output so far:\n" << run.output;
-    ASSERT_EQ (run.signal, 0) << "killed by signal " << run.signal << "; output:\n" << run.output;
+    ASSERT_TRUE (run.finished) << "no exit within the time limit; output so far:\n"
+                               << run.output;
+    ASSERT_EQ (run.signal, 0) << "killed by signal " << run.signal << "; output:\n"
+                              << run.output;
     if (c.expect == Expect::Refused)
     {
         EXPECT_EQ (run.exitCode, 2) << run.output;
-        EXPECT_NE (run.output.find (c.message), std::string::npos) << "message without \"" << c.message << "\":\n" << run.output;
+        EXPECT_NE (run.output.find (c.message), std::string::npos) << "message without \"" << c.message << "\":\n"
+                                                                   << run.output;
         return;
     }
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto out = file (c.output != nullptr ? c.output : nonAsciiOut);
-    ASSERT_TRUE (out.existsAsFile()) << out.getFullPathName() << " was not written; output:\n" << run.output;
+    ASSERT_TRUE (out.existsAsFile()) << out.getFullPathName() << " was not written; output:\n"
+                                     << run.output;
     if (c.frames >= 0)
     {
         EXPECT_EQ (framesIn (out), c.frames);

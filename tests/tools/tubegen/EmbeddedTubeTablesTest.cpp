@@ -25,7 +25,7 @@ struct Bounds
     float xMin, xMax;
     int nx;
     float yMin, yMax;
-    int ny;     // 0: one-axis table
+    int ny; // 0: one-axis table
 };
 
 // In the order the models hand the tables to their readers.
@@ -178,8 +178,8 @@ struct MeanCase
 {
     const char* name;
     const TwoAxisLayout* table;
-    double aLo, aHi;     // every rate family's grid mean of output A lies in [aLo, aHi]
-    double bLo, bHi;     // ... of output B in [bLo, bHi)
+    double aLo, aHi; // every rate family's grid mean of output A lies in [aLo, aHi]
+    double bLo, bHi; // ... of output B in [bLo, bHi)
 };
 
 void PrintTo (const MeanCase& c, std::ostream* os) { *os << c.name; }
@@ -236,8 +236,7 @@ TEST (EmbeddedTubeTables, StateMapsAreContractiveAtEveryRate)
             for (int ix = 0; ix < t.nx; ++ix)
             {
                 const double x = t.xMin + ix * (double (t.xMax) - t.xMin) / (t.nx - 1);
-                auto next = [&] (int iy)
-                {
+                auto next = [&] (int iy) {
                     const double b = value (t.componentsB, t.weightsB, t.meansB, plane, std::size_t (ix * t.ny + iy), r);
                     return coupled ? x - b : b;
                 };

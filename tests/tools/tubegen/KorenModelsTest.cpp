@@ -65,7 +65,7 @@ TEST (KorenModels, SoftplusIsExactInTheMiddleAndFiniteAtTheEnds)
 {
     for (double z : { -30.0, -2.0, 0.0, 0.5, 3.0, 30.0 })
         EXPECT_NEAR (softplus (z), std::log1p (std::exp (z)), 1e-15 * (1.0 + std::abs (z)));
-    EXPECT_DOUBLE_EQ (softplus (1000.0), 1000.0);     // log1p(exp(1000)) overflows
+    EXPECT_DOUBLE_EQ (softplus (1000.0), 1000.0); // log1p(exp(1000)) overflows
     EXPECT_EQ (softplus (-1000.0), 0.0);
     EXPECT_DOUBLE_EQ (logistic (1000.0), 1.0);
     EXPECT_EQ (logistic (-1000.0), 0.0);

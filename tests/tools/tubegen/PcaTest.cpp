@@ -34,14 +34,15 @@ TEST (Pca, RankTwoDataIsReconstructedToSinglePrecision)
     const auto t = rankTwo (1.0);
     const PcaBlocks p = compressTwoComponents (t);
     ASSERT_EQ (p.components.size(), 2 * points);
-    EXPECT_LT (p.maxError, 1e-4);      // float rounding of values up to ~300
+    EXPECT_LT (p.maxError, 1e-4); // float rounding of values up to ~300
     EXPECT_LT (p.eigenvalues[2], 1e-12 * p.eigenvalues[0]);
 
     double worst = 0.0;
     for (std::size_t g = 0; g < points; ++g)
         for (int r = 0; r < 8; ++r)
             worst = std::max (worst, std::abs (reconstruct (p.components.data(), p.weights.data(), p.means.data(),
-                                                            points, g, r) - t[std::size_t (r)][g]));
+                                                            points, g, r)
+                                               - t[std::size_t (r)][g]));
     EXPECT_DOUBLE_EQ (worst, p.maxError);
 
     for (int r = 0; r < 8; ++r)

@@ -35,8 +35,8 @@ double plateCurrent (double drive, double vk, double vp, double rSeries)
 struct BypassedCase
 {
     const char* name;
-    double x;     // drive
-    double y;     // cathode voltage before the step
+    double x; // drive
+    double y; // cathode voltage before the step
     double fs;
 };
 
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P (Regions, BypassedStepTest, ::testing::ValuesIn (bypass
 struct CoupledCase
 {
     const char* name;
-    double u;     // drive of the coupling capacitor
-    double y;     // capacitor voltage before the step
+    double u; // drive of the coupling capacitor
+    double y; // capacitor voltage before the step
 };
 
 void PrintTo (const CoupledCase& c, std::ostream* os) { *os << c.name; }
@@ -144,7 +144,7 @@ TEST (StageSolvers, BypassedStageSettlesOnTheDcOperatingPoint)
     {
         double vk = 0.0;
         StageStep step {};
-        for (int n = 0; n < 48000; ++n)    // 1 s, 30 time constants
+        for (int n = 0; n < 48000; ++n) // 1 s, 30 time constants
         {
             step = stepTwoAxisStage (spec, 48000.0, x, vk);
             vk = step.nextState;

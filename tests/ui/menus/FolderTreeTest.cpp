@@ -15,7 +15,8 @@ juce::String describe (const ui::FolderTree::Folder& folder, const juce::String&
 {
     juce::String text;
     for (const auto& sub : folder.subfolders)
-        text << indent << sub.folder.getFileName() << "/\n" << describe (sub, indent + "  ");
+        text << indent << sub.folder.getFileName() << "/\n"
+             << describe (sub, indent + "  ");
     for (const auto& file : folder.files)
         text << indent << file.getFileName() << "\n";
     return text;
@@ -31,18 +32,14 @@ struct TreeCase
 };
 
 const TreeCase treeCases[] = {
-    { "SubfoldersBeforeFiles", { "z.pvsp", "Clean/b.pvsp", "Clean/a.pvsp" }, "*.pvsp", true,
-      "Clean/\n  a.pvsp\n  b.pvsp\nz.pvsp\n" },
-    { "NaturalOrderCaseIgnored", { "Lead 10.pvsp", "Beta.pvsp", "Lead 2.pvsp", "alpha.pvsp" }, "*.pvsp", true,
-      "alpha.pvsp\nBeta.pvsp\nLead 2.pvsp\nLead 10.pvsp\n" },
-    { "UpperCaseExtensions", { "Tone.WAV", "room.wav", "notes.txt", "Take.Wav" }, "*.wav", false,
-      "room.wav\nTake.Wav\nTone.WAV\n" },
+    { "SubfoldersBeforeFiles", { "z.pvsp", "Clean/b.pvsp", "Clean/a.pvsp" }, "*.pvsp", true, "Clean/\n  a.pvsp\n  b.pvsp\nz.pvsp\n" },
+    { "NaturalOrderCaseIgnored", { "Lead 10.pvsp", "Beta.pvsp", "Lead 2.pvsp", "alpha.pvsp" }, "*.pvsp", true, "alpha.pvsp\nBeta.pvsp\nLead 2.pvsp\nLead 10.pvsp\n" },
+    { "UpperCaseExtensions", { "Tone.WAV", "room.wav", "notes.txt", "Take.Wav" }, "*.wav", false, "room.wav\nTake.Wav\nTone.WAV\n" },
     { "HiddenEntriesSkipped", { ".hidden/x.pvsp", ".y.pvsp", "Shown/z.pvsp" }, "*.pvsp", true, "Shown/\n  z.pvsp\n" },
     { "EmptyFolderListed", { "Empty/", "a.pvsp" }, "*.pvsp", true, "Empty/\na.pvsp\n" },
     { "WithoutSubfolders", { "Clean/a.pvsp", "b.pvsp" }, "*.pvsp", false, "b.pvsp\n" },
     { "SeveralPatterns", { "a.wav", "b.aif", "c.txt" }, "*.wav;*.aif", false, "a.wav\nb.aif\n" },
-    { "NestedDepthFirst", { "A/B/c.pvsp", "A/a.pvsp", "B/x.pvsp" }, "*.pvsp", true,
-      "A/\n  B/\n    c.pvsp\n  a.pvsp\nB/\n  x.pvsp\n" },
+    { "NestedDepthFirst", { "A/B/c.pvsp", "A/a.pvsp", "B/x.pvsp" }, "*.pvsp", true, "A/\n  B/\n    c.pvsp\n  a.pvsp\nB/\n  x.pvsp\n" },
 };
 
 class FolderTreeScan : public ::testing::TestWithParam<TreeCase>

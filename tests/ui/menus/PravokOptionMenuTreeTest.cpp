@@ -125,7 +125,7 @@ TEST_P (MenuTreeCurrentFile, IsResolvedOnlyInsideTheRoot)
     EXPECT_EQ (menu.getCurrentFileInRoot() != juce::File() && menu.getCurrentFileInRoot().existsAsFile(), c.listed);
     if (menu.getCurrentFileInRoot() != juce::File())
     {
-            EXPECT_TRUE (menu.getCurrentFileInRoot().isAChildOf (root.get()));
+        EXPECT_TRUE (menu.getCurrentFileInRoot().isAChildOf (root.get()));
     }
     EXPECT_EQ (menu.getText(), c.path[0] == 0 ? root.get().getFileName() : juce::String (c.expectedText));
 }

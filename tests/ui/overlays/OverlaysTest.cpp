@@ -154,8 +154,8 @@ struct FolderNameCase
 {
     const char* name;
     const char* typed;
-    const char* created;  // nullptr: nothing created
-    const char* message;  // nullptr: no alert
+    const char* created; // nullptr: nothing created
+    const char* message; // nullptr: no alert
 };
 
 const FolderNameCase folderNameCases[] = {

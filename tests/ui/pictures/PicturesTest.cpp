@@ -20,6 +20,7 @@ struct TabledPicture
 
 std::vector<TabledPicture> tabledPictures()
 {
+    // clang-format off
     std::vector<TabledPicture> t = {
         { "background", 650, 650, 1 },        { "topBar", 650, 30, 1 },
         { "bottomBar", 650, 30, 1 },          { "smallKnob", 26, 1326, 51 },
@@ -53,6 +54,7 @@ std::vector<TabledPicture> tabledPictures()
         { "browserPanel", 640, 480, 1 },      { "aboutPanel", 460, 381, 1 },
         { "BrumvaleVistrelIcon", 300, 300, 1 },
     };
+    // clang-format on
     for (const char side : { 'A', 'B' })
         for (int type = 1; type <= 7; ++type)
             for (const char* angle : { "", "Angled" })

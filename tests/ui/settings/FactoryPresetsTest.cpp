@@ -31,7 +31,7 @@ struct InstallCase
     const char* name;
     bool has100, hasAll;
     bool storedMark;
-    Files userBefore;   // files in the user folder before; the folder exists when given or userFolderExists
+    Files userBefore; // files in the user folder before; the folder exists when given or userFolderExists
     bool userFolderExists;
     bool expectedMark;
     Files userAfter;
@@ -43,11 +43,8 @@ const InstallCase installCases[] = {
     { "NoSet100ExistingUserFolder", false, true, false, {}, true, false, {} },
     { "NoSetsAtAll", false, false, false, {}, false, false, {} },
     { "MarkStoredCopiesNothing", true, true, true, {}, false, true, {} },
-    { "RerunKeepsUserFileOfFactoryName", true, true, false, { { "Lead.pvsp", "my own Lead" } }, true, true,
-      { { "Clean/Alpha.pvsp", "factory 1.0.0 Alpha" }, { "Lead.pvsp", "my own Lead" } } },
-    { "RerunKeepsUserFileInSubfolder", true, false, false,
-      { { "Clean/Alpha.pvsp", "mine" }, { "Mine.pvsp", "x" } }, true, true,
-      { { "Clean/Alpha.pvsp", "mine" }, { "Lead.pvsp", "factory 1.0.0 Lead" }, { "Mine.pvsp", "x" } } },
+    { "RerunKeepsUserFileOfFactoryName", true, true, false, { { "Lead.pvsp", "my own Lead" } }, true, true, { { "Clean/Alpha.pvsp", "factory 1.0.0 Alpha" }, { "Lead.pvsp", "my own Lead" } } },
+    { "RerunKeepsUserFileInSubfolder", true, false, false, { { "Clean/Alpha.pvsp", "mine" }, { "Mine.pvsp", "x" } }, true, true, { { "Clean/Alpha.pvsp", "mine" }, { "Lead.pvsp", "factory 1.0.0 Lead" }, { "Mine.pvsp", "x" } } },
 };
 
 class FactoryInstall : public ::testing::TestWithParam<InstallCase>

@@ -41,7 +41,7 @@ TEST_P (UserName, IsAcceptedOrRefused)
     EXPECT_EQ (child != juce::File(), GetParam().accepted);
     if (GetParam().accepted)
     {
-            EXPECT_EQ (child.getParentDirectory(), folder.get());
+        EXPECT_EQ (child.getParentDirectory(), folder.get());
     }
 }
 

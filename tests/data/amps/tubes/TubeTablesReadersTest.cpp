@@ -35,7 +35,7 @@ const HostRate hostRates[] = { { "Host44k1x1", 44100.0f, 0 }, { "Host48kx8", 480
 struct Run
 {
     double minA = 1e300, maxA = -1e300;
-    double correlation = 0.0;    // sum of (A − rest) · input over sum of input²
+    double correlation = 0.0; // sum of (A − rest) · input over sum of input²
     bool finite = true;
 };
 
@@ -122,8 +122,7 @@ TEST_P (TwoAxisThroughReaderTest, GivesASensibleTriodeStage)
 
 INSTANTIATE_TEST_SUITE_P (AllTables, TwoAxisThroughReaderTest,
                           ::testing::Combine (::testing::ValuesIn (twoAxisTables), ::testing::ValuesIn (hostRates)),
-                          [] (const auto& info)
-                          {
+                          [] (const auto& info) {
                               return std::string (std::get<0> (info.param)->name) + "_" + std::get<1> (info.param).name;
                           });
 } // namespace

@@ -40,11 +40,11 @@ struct ArrayStats
     bool finite = true;
     int peakIndex = 0;
     float peakValue = 0.0f;
-    double minusSixtySeconds = 0.0;   // last sample at or above peak - 60 dB
-    double highShare = 0.0;           // 4..12 kHz against 0.2..3.8 kHz, on a 200 Hz grid
-    double centroidHz = 0.0;          // power-weighted mean frequency over the same grid
-    double tailShare = 0.0;           // energy from 10 ms after the peak on
-    double above20kDb = 0.0;          // worst of a few spot frequencies above 20 kHz, against 1 kHz
+    double minusSixtySeconds = 0.0; // last sample at or above peak - 60 dB
+    double highShare = 0.0;         // 4..12 kHz against 0.2..3.8 kHz, on a 200 Hz grid
+    double centroidHz = 0.0;        // power-weighted mean frequency over the same grid
+    double tailShare = 0.0;         // energy from 10 ms after the peak on
+    double above20kDb = 0.0;        // worst of a few spot frequencies above 20 kHz, against 1 kHz
 };
 
 ArrayStats measure (const float* x)

@@ -38,10 +38,14 @@ StandaloneHolder::StandaloneHolder (juce::PropertiesFile& settingsFile,
     deviceManager.addAudioCallback (&player);
     deviceManager.addMidiInputDeviceCallback ({}, &player.getMidiMessageCollector());
 
-    reloadAudioDeviceState();
     reloadPluginState();
 
+    // The player gets the processor before the device starts, so it prepares the processor when
+    // the device is about to start, before the first callback. Handed to a player whose device
+    // already runs, the processor would be prepared under the lock the device's callback takes,
+    // and the audio thread would wait the whole preparation (a burst of xruns at every start).
     player.setProcessor (processor.get());
+    reloadAudioDeviceState();
 }
 
 StandaloneHolder::~StandaloneHolder()

@@ -371,9 +371,10 @@ struct JackProgramTest : public ProgramFixture
 };
 } // namespace
 
-// The default setting through JACK: finite, not silent, and no xrun blamed on the program over
-// the recorded 5 s (short, to keep CI short), from one second after its first sound on. Also
-// measures the time from the program's start to its first sound at the JACK output.
+// The default setting through JACK: finite, not silent, and no xrun in the program's own processing,
+// neither at its start nor over the recorded 5 s (short, to keep CI short) from one second after
+// its first sound on. Also measures the time from the program's start to its first sound at the
+// JACK output.
 TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
 {
     constexpr double recordSeconds = 5.0;
@@ -392,12 +393,17 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     std::printf ("start to first sound at the JACK output: %.3f s\n", toFirstSound);
     RecordProperty ("start_to_first_sound_seconds", std::to_string (toFirstSound));
 
-    // The program's first second (its first blocks and the worker's first builds) is not counted.
+    // The recording starts a second after the first sound; what the server logged up to then is the
+    // start (the preparation, the first blocks, the worker's first builds), judged on its own.
     std::this_thread::sleep_for (std::chrono::seconds (1));
     const auto xrunsBefore = xrunsOfTheProgram (serverLog, false);
     const auto ownXrunsBefore = xrunsOfTheProgram (serverLog, true);
     const auto timerXrunsBefore = xrunsOfTheServerTimer (serverLog);
     const auto logLinesBefore = serverLogLines (serverLog);
+    std::printf ("xruns blamed on the program before the recording (its start included): %d, %d in its own "
+                 "processing\n",
+                 xrunsBefore, ownXrunsBefore);
+    RecordProperty ("program_start_xruns", xrunsBefore);
     clients.startRecording();
     while (! clients.isFull() && program->isRunning())
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
@@ -431,9 +437,13 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     // it) is the machine's.
     const double load = oneMinuteLoad();
     const auto cores = (double) std::thread::hardware_concurrency();
-    if (timerXruns == 0 && load < cores)
-        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n"
-                                << serverLogFrom (serverLog, logLinesBefore);
+    if (timerXruns == 0 && timerXrunsBefore == 0 && load < cores)
+    {
+        // The start counts too: the program is prepared before its first callback, not while
+        // its audio thread waits.
+        EXPECT_EQ (ownXrunsBefore, 0) << "server log up to the recording:\n" << serverLogFrom (serverLog, 0);
+        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n" << serverLogFrom (serverLog, logLinesBefore);
+    }
     else
         std::printf ("xruns not judged: the machine is overloaded (load %.1f on %.0f cores, %d server timer xruns)\n",
                      load, cores, timerXruns);

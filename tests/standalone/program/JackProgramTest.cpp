@@ -441,8 +441,10 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     {
         // The start counts too: the program is prepared before its first callback, not while
         // its audio thread waits.
-        EXPECT_EQ (ownXrunsBefore, 0) << "server log up to the recording:\n" << serverLogFrom (serverLog, 0);
-        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n" << serverLogFrom (serverLog, logLinesBefore);
+        EXPECT_EQ (ownXrunsBefore, 0) << "server log up to the recording:\n"
+                                      << serverLogFrom (serverLog, 0);
+        EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n"
+                                << serverLogFrom (serverLog, logLinesBefore);
     }
     else
         std::printf ("xruns not judged: the machine is overloaded (load %.1f on %.0f cores, %d server timer xruns)\n",

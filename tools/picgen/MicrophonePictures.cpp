@@ -1,5 +1,6 @@
 #include "tools/picgen/Drawing.h"
 #include "tools/picgen/PaintKit.h"
+#include "ui/editor/MicPadGeometry.h"
 
 #include <cmath>
 
@@ -14,23 +15,9 @@ namespace
     using juce::Path;
     using juce::Rectangle;
 
-    // The pad geometry per microphone (1..7) and angle: the handle box the user grabs, and the
-    // travel of the box along the distance axis. The microphone is drawn inside the box, seen from
-    // above, its capsule towards the speaker at the top; frame k shows it k/32 of the travel down.
-    struct PadGeometry
-    {
-        int handleWidth, handleHeight, travelA, travelB;
-    };
-
-    constexpr PadGeometry padGeometry[7][2] = {
-        { { 100, 130, 100, 100 }, { 190, 110, 100, 100 } },
-        { { 130, 170, 90, 90 }, { 260, 120, 90, 90 } },
-        { { 100, 170, 90, 90 }, { 250, 120, 90, 90 } },
-        { { 130, 230, 100, 100 }, { 130, 230, 100, 100 } },
-        { { 130, 230, 100, 100 }, { 130, 230, 100, 100 } },
-        { { 80, 230, 100, 100 }, { 80, 230, 100, 100 } },
-        { { 105, 220, 100, 110 }, { 105, 220, 100, 100 } },
-    };
+    // The microphone is drawn inside the handle box of the editor's pad geometry (the box the user
+    // grabs), seen from above, its capsule towards the speaker at the top; frame k shows it k/32 of
+    // the travel down the pad's travel area.
 
     // Silhouette sizes in pixels: length from the capsule's front to the connector, and widths.
     struct MicShape
@@ -221,9 +208,9 @@ namespace
         const bool sideA = offset < numMicrophoneTypes * 2;
         const int type = (offset % (numMicrophoneTypes * 2)) / 2;
         const bool angled = (offset % 2) == 1;
-        const auto& geo = padGeometry[type][angled ? 1 : 0];
+        const auto geo = *ui::micPadGeometry (type + 1, angled, sideA);
         const auto& shape = shapes[type];
-        const int travel = sideA ? geo.travelA : geo.travelB;
+        const int travel = geo.areaHeight;
 
         auto image = blankPicture (spec (picture));
         forEachFrame (image, microphoneFrames, [&] (juce::Graphics& g, int k, int w, int h) {

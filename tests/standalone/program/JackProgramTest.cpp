@@ -329,6 +329,16 @@ int allXruns (const juce::File& serverLog)
     return count;
 }
 
+/** CPU time the hypervisor gave to others while this machine's CPUs wanted to run, over all CPUs,
+    in clock ticks (the "steal" column of /proc/stat; 0 on a machine of its own). */
+long long stolenTicks()
+{
+    juce::StringArray fields;
+    fields.addTokens (juce::File ("/proc/stat").loadFileAsString().upToFirstOccurrenceOf ("\n", false, false), " ", "");
+    fields.removeEmptyStrings();
+    return fields.size() > 8 ? fields[8].getLargeIntValue() : 0;
+}
+
 double oneMinuteLoad()
 {
     return juce::File ("/proc/loadavg").loadFileAsString().getDoubleValue();
@@ -382,6 +392,7 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     TestClients clients (serverName, guitarLikeTone, recordSeconds);
     ASSERT_TRUE (clients.isReady());
 
+    const auto stolenAtStart = stolenTicks();
     const auto started = std::chrono::steady_clock::now();
     auto program = start (jackEnvironment());
     ASSERT_TRUE (clients.connectToProgram (20000)) << log.loadFileAsString();
@@ -399,6 +410,7 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     const auto xrunsBefore = xrunsOfTheProgram (serverLog, false);
     const auto ownXrunsBefore = xrunsOfTheProgram (serverLog, true);
     const auto timerXrunsBefore = xrunsOfTheServerTimer (serverLog);
+    const auto stolenBefore = stolenTicks() - stolenAtStart;
     const auto logLinesBefore = serverLogLines (serverLog);
     std::printf ("xruns blamed on the program before the recording (its start included): %d, %d in its own "
                  "processing\n",
@@ -411,6 +423,7 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     const auto xruns = xrunsOfTheProgram (serverLog, false) - xrunsBefore;
     const auto ownXruns = xrunsOfTheProgram (serverLog, true) - ownXrunsBefore;
     const auto timerXruns = xrunsOfTheServerTimer (serverLog) - timerXrunsBefore;
+    const auto stolen = stolenTicks() - stolenAtStart - stolenBefore;
 
     const auto n = clients.recordedFrames();
     double energy = 0.0;
@@ -431,24 +444,28 @@ TEST_F (JackProgramTest, PlaysTheDefaultSettingWithoutXruns)
     RecordProperty ("program_xruns", xruns);
     RecordProperty ("program_processing_xruns", ownXruns);
     // The judgement needs a machine that can keep a 1.3 ms period: the server's own timer on
-    // time and no more runnable work than cores. Otherwise the count is reported, not judged.
-    // What is judged is the program's own processing: a period in which the program was woken
-    // but not run (a virtual machine's stolen time, or the test's source client late ahead of
-    // it) is the machine's.
+    // time, no more runnable work than cores, and no CPU time stolen by a hypervisor (on a
+    // virtual machine a steal of a millisecond makes an xrun that no program can avoid).
+    // Otherwise the count is reported, not judged. What is judged is the program's own
+    // processing: a period in which the program was woken but not run (the machine did not
+    // schedule it, or the test's source client ahead of it was late) is the machine's. The start
+    // (the program is prepared before its first callback, not while its audio thread waits) and
+    // the recording are judged each on its own.
     const double load = oneMinuteLoad();
     const auto cores = (double) std::thread::hardware_concurrency();
-    if (timerXruns == 0 && timerXrunsBefore == 0 && load < cores)
-    {
-        // The start counts too: the program is prepared before its first callback, not while
-        // its audio thread waits.
+    std::printf ("load %.1f on %.0f cores; up to the recording: %d server timer xruns, %lld ticks stolen; over the "
+                 "recording: %d server timer xruns, %lld ticks stolen\n",
+                 load, cores, timerXrunsBefore, stolenBefore, timerXruns, stolen);
+    if (load < cores && timerXrunsBefore == 0 && stolenBefore == 0)
         EXPECT_EQ (ownXrunsBefore, 0) << "server log up to the recording:\n"
                                       << serverLogFrom (serverLog, 0);
+    else
+        std::printf ("xruns of the start not judged: the machine did not keep the period\n");
+    if (load < cores && timerXruns == 0 && stolen == 0)
         EXPECT_EQ (ownXruns, 0) << "server log over the recording:\n"
                                 << serverLogFrom (serverLog, logLinesBefore);
-    }
     else
-        std::printf ("xruns not judged: the machine is overloaded (load %.1f on %.0f cores, %d server timer xruns)\n",
-                     load, cores, timerXruns);
+        std::printf ("xruns of the recording not judged: the machine did not keep the period\n");
 
     EXPECT_EQ (closeAndWait (*program, findWindow (program->pid(), windowTitle, 5000)), std::optional<int> (0));
 }

@@ -124,7 +124,8 @@ void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce:
         knob->setImage (picture, frames, false);
         bindSlider (e, *knob);
         if (e.widgetClass == WidgetClass::HighpassKnob || e.widgetClass == WidgetClass::LowpassKnob)
-            knob->setPopupDisplayEnabled (true, true, this, 10);
+            // The value bubble stays while the mouse hovers over the knob or drags it (-1: no timeout).
+            knob->setPopupDisplayEnabled (true, true, this, -1);
         return;
     }
     if (auto* slider = dynamic_cast<HorizontalSliderWidget*> (&c))
@@ -301,8 +302,14 @@ void BrumvaleVistrelAudioProcessorEditor::createOverlays()
     widgets[entry::alert - 1] = createWidget (inventoryEntry (entry::alert));
     widgets[entry::aboutContainer - 1] = createWidget (inventoryEntry (entry::aboutContainer));
 
+    // The overlays built their framework parts (a file browser's path and name boxes, its go-up
+    // button) before they joined the editor, from the process default; they take the editor's
+    // look-and-feel again now.
     for (int n = entry::savePresetBrowser; n <= entry::aboutContainer; ++n)
+    {
         addChildComponent (getWidget (n));
+        getWidget (n).sendLookAndFeelChange();
+    }
 }
 
 //==================================================================================================

@@ -139,7 +139,9 @@ private:
     int presetRecheckCount = 0;
     std::array<std::unique_ptr<juce::Component>, numInventoryEntries> widgets;
     std::array<bool, 64> dragGestureOpen {};
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow; // one per process, for the tooltips
+    // The tooltips of this editor's widgets, drawn inside the editor with its look-and-feel (a
+    // window of its own would take the process default, which inside a host is JUCE's own).
+    juce::TooltipWindow tooltipWindow { this };
     bool skipIrUpdate = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumvaleVistrelAudioProcessorEditor)

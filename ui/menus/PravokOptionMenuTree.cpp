@@ -123,6 +123,9 @@ void PravokOptionMenuTree::mouseDown (const juce::MouseEvent&)
 
     // The pick refers to this build's items, even when the lists are rebuilt while the menu is open.
     auto items = std::make_shared<const std::vector<juce::File>> (itemFiles);
+    // The menu's window has no parent: it takes this label's look-and-feel (the editor's), not the
+    // process default, so that the menu looks the same inside any host.
+    menu.setLookAndFeel (&getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withStandardItemHeight (menuItemHeight),
                         [safe = juce::Component::SafePointer<PravokOptionMenuTree> (this), items] (int result) {
                             if (safe != nullptr && result >= 1 && result <= (int) items->size())

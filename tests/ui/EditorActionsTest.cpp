@@ -246,6 +246,62 @@ TEST_F (ImpulseResponseTest, StepsThroughTheFolderAndUnloads)
     EXPECT_EQ (processor->getTextParameter (0), "");
     EXPECT_EQ (ed.widget<juce::Label> (entry::irMenu).getText(), "(Load Impulse Response...)");
 }
+
+// A refused file (unreadable, missing or with a path past the limit) leaves the label naming the
+// file the processor plays, now and after the next refresh; stepping again goes on from the
+// refused file, so one broken file in a folder does not block the arrows.
+TEST_F (ImpulseResponseTest, TheLabelNamesWhatPlaysAfterARefusal)
+{
+    const auto a = writeWav ("a.wav");
+    auto broken = root.getChildFile ("irs/b.wav");
+    broken.replaceWithText ("not a wave file");
+    const auto c = writeWav ("c.wav");
+    const auto tooLong = root.getChildFile ("irs").getFullPathName() + "/" + juce::String::repeatedString ("x", 300) + ".wav";
+
+    struct Row
+    {
+        const char* what;
+        std::function<void (Editor&)> act;
+        juce::File playingAfter;  // what the processor plays and the label names
+        juce::File afterNextStep; // what a step forward then plays
+    };
+    const std::vector<Row> rows {
+        { "the menu picks the broken file", [&] (Editor& ed) { pick (ed, broken); }, a, c },
+        { "stepping forward onto it", [] (Editor& ed) { click (ed.widget<juce::Button> (68)); }, a, c },
+        { "stepping back onto it", [&] (Editor& ed) {
+             pick (ed, c);
+             click (ed.widget<juce::Button> (67));
+         },
+          c, c },
+        { "a path past the limit", [&] (Editor& ed) {
+             ed.widget<IrMenuWidget> (entry::irMenu).setIrFile (tooLong);
+             ed.selectImpulseResponse();
+         },
+          a, a },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto& ed = openEditor();
+        pick (ed, a);
+        ed.refresh();
+        ed.widget<AlertWidget> (entry::alert).setVisible (false);
+        row.act (ed);
+        EXPECT_TRUE (ed.getWidget (entry::alert).isVisible()) << "the refusal is told";
+        auto& label = ed.widget<IrMenuWidget> (entry::irMenu);
+        EXPECT_EQ (processor->getTextParameter (0), row.playingAfter.getFullPathName());
+        EXPECT_EQ (label.getText(), row.playingAfter.getFileNameWithoutExtension());
+        EXPECT_EQ (label.getSelectedIrPath(), row.playingAfter.getFullPathName());
+        ed.refresh();
+        EXPECT_EQ (label.getText(), row.playingAfter.getFileNameWithoutExtension()) << "after the next tick";
+        click (ed.widget<juce::Button> (68));
+        EXPECT_EQ (processor->getTextParameter (0), row.afterNextStep.getFullPathName());
+        EXPECT_EQ (label.getText(), row.afterNextStep.getFileNameWithoutExtension());
+        editor.reset();
+        processor->setTextParameter (0, "");
+        processor->waitForPendingWork();
+    }
+}
 } // namespace ui::test
 
 namespace ui::test

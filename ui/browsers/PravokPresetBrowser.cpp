@@ -49,6 +49,9 @@ juce::File PravokPresetBrowser::fileToSave()
     const auto selected = list->getSelectedFile (0);
     if (selected == list->getRoot() || ! selected.isAChildOf (presetRoot()))
         return {};
+    // A separator in the typed name makes the selection a file of another folder: refused.
+    if (selected.getParentDirectory() != list->getRoot())
+        return {};
 
     // The name as typed must be a name the user may give, in the folder the list shows.
     const auto named = childForUserName (selected.getParentDirectory(), selected.getFileName());
@@ -60,6 +63,17 @@ juce::File PravokPresetBrowser::fileToSave()
     return isPathWithinLimit (file) ? file : juce::File();
 }
 
+bool PravokPresetBrowser::typedNameIsRefused()
+{
+    auto* list = getFileBrowser();
+    if (list == nullptr)
+        return false;
+    const auto selected = list->getSelectedFile (0);
+    if (selected == list->getRoot() || ! selected.isAChildOf (presetRoot()))
+        return false; // nothing typed, or outside the root: OK stays disabled
+    return selected.getParentDirectory() != list->getRoot() || ! isAcceptableUserName (selected.getFileName());
+}
+
 void PravokPresetBrowser::timerCallback()
 {
     auto* list = getFileBrowser();
@@ -67,7 +81,7 @@ void PravokPresetBrowser::timerCallback()
         return;
 
     const bool inside = isInsideOrAt (list->getRoot(), presetRoot());
-    setOkEnabled (inside && list->currentFileIsValid() && fileToSave() != juce::File());
+    setOkEnabled (inside && list->currentFileIsValid() && (fileToSave() != juce::File() || typedNameIsRefused()));
     if (auto* newFolder = getNewFolderButton())
     {
         newFolder->setAlpha (inside ? 1.0f : 0.5f);
@@ -88,6 +102,12 @@ void PravokPresetBrowser::savePresetFromBrowser()
 {
     if (presetMenu == nullptr || processor == nullptr)
         return;
+    if (typedNameIsRefused())
+    {
+        alert->setMessage (refusedNameMessage);
+        alert->showAlert (1, 1);
+        return;
+    }
     const auto file = fileToSave();
     if (file == juce::File())
         return;

@@ -25,6 +25,9 @@ public:
     juce::File fileToSave();
     void savePresetFromBrowser();
 
+    /** Told when the typed name is one the user may not give (a separator in it, a hidden name). */
+    static constexpr const char* refusedNameMessage = "Couldn't save the preset! Try different name.";
+
     PravokOverwriteComponent2& getOverwriteQuestion() noexcept { return *overwriteQuestion; }
     PravokAlertComponent& getAlert() noexcept { return *alert; }
 
@@ -33,6 +36,8 @@ protected:
 
 private:
     juce::File presetRoot() const;
+    /** A name was typed inside the root, but the name rule refuses it. */
+    bool typedNameIsRefused();
 
     PravokPresetMenu* presetMenu;
     processor::BrumvaleVistrelAudioProcessor* processor;

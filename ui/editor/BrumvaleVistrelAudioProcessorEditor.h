@@ -126,6 +126,7 @@ private:
     void showChannelSide (bool sideB);
     void loadCurrentPresetAfterStep();
     void tryImpulseResponse();
+    void stepImpulseResponse (bool forward);
     void showAlert (const juce::String& text, int buttons, int iconKind);
     void raisePresetFlags();
     void padMoved (int padEntry, int axisIndex, int distanceIndex);
@@ -143,6 +144,7 @@ private:
     // window of its own would take the process default, which inside a host is JUCE's own).
     juce::TooltipWindow tooltipWindow { this };
     bool skipIrUpdate = false;
+    juce::String refusedIrPath; // the last file the menu chose and the processor refused
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrumvaleVistrelAudioProcessorEditor)
 };

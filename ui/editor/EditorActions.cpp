@@ -225,38 +225,39 @@ void BrumvaleVistrelAudioProcessorEditor::selectImpulseResponse()
 
 void BrumvaleVistrelAudioProcessorEditor::tryImpulseResponse()
 {
-    const auto path = widget<IrMenuWidget> (entry::irMenu).getSelectedIrPath();
-    if (! dsp::isPathWithinLimit (path))
+    auto& irs = widget<IrMenuWidget> (entry::irMenu);
+    const auto path = irs.getSelectedIrPath();
+    if (dsp::isPathWithinLimit (path) && path.isNotEmpty() && widget<IrBrowserWidget> (entry::irBrowser).tryLoadIr (path))
     {
-        showAlert ("The Impulse Response file path is too long, it cannot be loaded.", 1, 1);
-        return;
-    }
-    if (path.isNotEmpty() && widget<IrBrowserWidget> (entry::irBrowser).tryLoadIr (path))
-    {
+        refusedIrPath.clear();
         processor.setTextParameter (0, path);
         skipIrUpdate = true; // the menu shows the file already
         processor.widgetsNeedRefresh = true;
         processor.irChanged = true;
         return;
     }
-    showAlert ("Unrecognised *.wav format. Please use another file.", 1, 1);
+    // The processor keeps the response it plays, and the menu names that one again; the next
+    // step goes on from the refused file.
+    showAlert (dsp::isPathWithinLimit (path) ? "Unrecognised *.wav format. Please use another file."
+                                             : "The Impulse Response file path is too long, it cannot be loaded.",
+               1, 1);
+    irs.setIrFile (processor.getTextParameter (0));
+    refusedIrPath = path;
 }
 
-void BrumvaleVistrelAudioProcessorEditor::selectPreviousImpulseResponse()
-{
-    auto& irs = widget<IrMenuWidget> (entry::irMenu);
-    if (irs.getSelectedIrPath().isEmpty())
-        return;
-    irs.selectPrevious();
-    tryImpulseResponse();
-}
+void BrumvaleVistrelAudioProcessorEditor::selectPreviousImpulseResponse() { stepImpulseResponse (false); }
 
-void BrumvaleVistrelAudioProcessorEditor::selectNextImpulseResponse()
+void BrumvaleVistrelAudioProcessorEditor::selectNextImpulseResponse() { stepImpulseResponse (true); }
+
+void BrumvaleVistrelAudioProcessorEditor::stepImpulseResponse (bool forward)
 {
     auto& irs = widget<IrMenuWidget> (entry::irMenu);
+    if (refusedIrPath.isNotEmpty() && irs.getSelectedIrPath() == processor.getTextParameter (0))
+        irs.setIrFile (refusedIrPath);
+    refusedIrPath.clear();
     if (irs.getSelectedIrPath().isEmpty())
         return;
-    irs.selectNext();
+    forward ? irs.selectNext() : irs.selectPrevious();
     tryImpulseResponse();
 }
 

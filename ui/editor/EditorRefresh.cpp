@@ -127,7 +127,10 @@ void BrumvaleVistrelAudioProcessorEditor::refreshWidgets()
     if (processor.irChanged.exchange (false))
     {
         if (! skipIrUpdate)
+        {
             widget<IrMenuWidget> (entry::irMenu).setIrFile (processor.getTextParameter (0));
+            refusedIrPath.clear();
+        }
         skipIrUpdate = false;
     }
 

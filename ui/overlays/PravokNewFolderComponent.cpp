@@ -77,8 +77,19 @@ void PravokNewFolderComponent::timerCallback()
 
 void PravokNewFolderComponent::createFolder()
 {
-    const auto name = juce::File::createLegalFileName (nameEditor->getText().trim());
-    if (name.isEmpty() || fileBrowser == nullptr)
+    const auto typed = nameEditor->getText().trim();
+    if (fileBrowser == nullptr)
+        return;
+    // A separator would put the folder somewhere else: refused, not dropped like the characters
+    // that are only awkward in file names.
+    if (typed.containsAnyOf ("/\\"))
+    {
+        alert->setMessage (failedMessage);
+        alert->showAlert (1, 1);
+        return;
+    }
+    const auto name = juce::File::createLegalFileName (typed);
+    if (name.isEmpty())
         return;
 
     const auto parent = fileBrowser->getRoot();

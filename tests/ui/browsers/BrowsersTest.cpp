@@ -268,6 +268,29 @@ TEST_P (PresetBrowserName, WritesOnlyAcceptableNamesInsideTheRoot)
 INSTANTIATE_TEST_SUITE_P (Names, PresetBrowserName, ::testing::ValuesIn (saveNames),
                           [] (const auto& row) { return std::string (row.param.name); });
 
+// A typed name that the name rule refuses (a separator in it, or a hidden name) writes nothing,
+// creates no folder, and is told in the browser's alert; the browser stays open for another name.
+TEST_F (PresetBrowser, RefusedNamesAreToldAndCreateNothing)
+{
+    for (const char* typed : { "a/b", "Amp/Clean", "a\\b", ".secret" })
+    {
+        SCOPED_TRACE (typed);
+        browser.getAlert().setVisible (false);
+        save (root, typed);
+        juce::StringArray made;
+        for (const auto& entry : juce::RangedDirectoryIterator (documents.get(), true, "*", juce::File::findFilesAndDirectories))
+            made.add (entry.getFile().getRelativePathFrom (documents.get()));
+        made.removeString ("Pravok");
+        made.removeString ("Pravok/Presets");
+        made.removeString ("Pravok/Presets/BrumvaleVistrel");
+        EXPECT_TRUE (made.isEmpty()) << made.joinIntoString (", ");
+        EXPECT_TRUE (browser.isVisible());
+        EXPECT_TRUE (browser.getAlert().isVisible());
+        EXPECT_EQ (browser.getAlert().getMessage(), ui::PravokPresetBrowser::refusedNameMessage);
+        browser.getAlert().hideAlert();
+    }
+}
+
 TEST_F (PresetBrowser, OverwriteAsksCancelKeepsTheFileOkWritesAndClosesBoth)
 {
     setGain (0.2f);

@@ -165,6 +165,8 @@ const FolderNameCase folderNameCases[] = {
     { "DotDot", "..", nullptr, ui::PravokNewFolderComponent::failedMessage },
     { "Hidden", ".cache", nullptr, ui::PravokNewFolderComponent::failedMessage },
     { "Existing", "Taken", nullptr, ui::PravokNewFolderComponent::existsMessage },
+    { "Separator", "Amp/Clean", nullptr, ui::PravokNewFolderComponent::failedMessage },
+    { "WindowsSeparator", "Amp\\Clean", nullptr, ui::PravokNewFolderComponent::failedMessage },
 };
 
 class NewFolderName : public NestedOverlays, public ::testing::WithParamInterface<FolderNameCase>

@@ -6,6 +6,7 @@
 #include "ui/pictures/PictureBlob.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -28,6 +29,41 @@ bool writePng (const juce::Image& image, juce::MemoryOutputStream& out)
 {
     juce::PNGImageFormat png;
     return png.writeImageToStream (image, out);
+}
+
+/** A strip as a frame pack: one PNG per frame, top to bottom (ui/pictures/PictureBlob.h). */
+bool writeFramePack (const juce::Image& strip, int frames, juce::MemoryOutputStream& out)
+{
+    namespace blob = ui::pictures::blob;
+    const int frameHeight = strip.getHeight() / frames;
+    std::vector<juce::MemoryBlock> pngs;
+    for (int f = 0; f < frames; ++f)
+    {
+        // A copy, not a view: the encoder reads the frame's own rows.
+        juce::Image frame (strip.getFormat(), strip.getWidth(), frameHeight, true);
+        {
+            const juce::Image::BitmapData from (strip, 0, f * frameHeight, strip.getWidth(), frameHeight);
+            const juce::Image::BitmapData to (frame, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < frameHeight; ++y)
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (std::size_t) (strip.getWidth() * from.pixelStride));
+        }
+        juce::MemoryOutputStream png;
+        if (! writePng (frame, png))
+            return false;
+        pngs.push_back (png.getMemoryBlock());
+    }
+    out.write (blob::framePackMagic, sizeof (blob::framePackMagic));
+    appendU32 (out, (juce::uint32) frames);
+    auto offset = (juce::uint32) (blob::framePackHeaderBytes + (std::size_t) frames * blob::entryBytes);
+    for (const auto& png : pngs)
+    {
+        appendU32 (out, offset);
+        appendU32 (out, (juce::uint32) png.getSize());
+        offset += (juce::uint32) png.getSize();
+    }
+    for (const auto& png : pngs)
+        out.write (png.getData(), png.getSize());
+    return true;
 }
 } // namespace
 
@@ -62,7 +98,7 @@ int main (int argc, char** argv)
             return 1;
         }
         juce::MemoryOutputStream png;
-        if (! writePng (image, png))
+        if (! (isStoredFrameByFrame (p) ? writeFramePack (image, s.frames, png) : writePng (image, png)))
         {
             std::fprintf (stderr, "picgen: cannot encode %s\n", s.name);
             return 1;

@@ -2,6 +2,7 @@
 
 #include "ui/editor/EditorInventory.h"
 #include "ui/LookAndFeel_PravokJ5.h"
+#include "ui/pictures/Pictures.h"
 #include "ui/editor/EditorWidgetKit.h"
 #include "ui/settings/Locations.h"
 
@@ -131,6 +132,7 @@ private:
     void raisePresetFlags();
     void padMoved (int padEntry, int axisIndex, int distanceIndex);
 
+    pictures::PictureUse pictureUse; // first in, last out: the pictures are freed after everything that shows them
     LookAndFeel_PravokJ5 lookAndFeel;
     processor::BrumvaleVistrelAudioProcessor& processor;
     EditorEnvironment environment;

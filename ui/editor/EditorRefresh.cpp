@@ -177,7 +177,7 @@ void BrumvaleVistrelAudioProcessorEditor::updateMicPad (int micTypeId, bool angl
         return;
     auto& pad = widget<MicPadWidget> (sideA ? entry::micAxisDistancePadA : entry::micAxisDistancePadB);
     pad.setBounds (geometry->x, padTop, geometry->width, padHeight);
-    pad.setImage (microphonePicture (sideA, micTypeId, angled), pictureFrames (Picture::MicPictures));
+    setMicrophoneFrames (pad, sideA, micTypeId, angled);
     pad.setHandleSize (geometry->handleWidth, geometry->handleHeight);
     pad.setArea (geometry->areaX, 0, geometry->areaWidth, geometry->areaHeight);
     pad.repaint();

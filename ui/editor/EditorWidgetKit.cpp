@@ -142,10 +142,16 @@ juce::Image widgetPicture (Picture picture)
     return p == pic::Picture::count ? juce::Image() : pic::get (p);
 }
 
-juce::Image microphonePicture (bool sideA, int micTypeId, bool angled)
+void setMicrophoneFrames (MicPadWidget& pad, bool sideA, int micTypeId, bool angled)
 {
     const auto p = pic::microphonePicture (sideA, micTypeId, angled);
-    return p == pic::Picture::count ? juce::Image() : pic::get (p);
+    if (p == pic::Picture::count)
+    {
+        pad.setImage ({}, 0);
+        return;
+    }
+    const auto& s = pic::spec (p);
+    pad.setFrames ([p] (int frame) { return pic::getFrame (p, frame); }, s.frames, s.width, s.frameHeight());
 }
 
 juce::Image backgroundPicture()

@@ -52,8 +52,9 @@ bool isOfClass (const juce::Component& component, WidgetClass widgetClass);
     microphone pictures, which `microphonePicture` picks. */
 juce::Image widgetPicture (Picture picture);
 
-/** The microphone strip of a side, a microphone type id (1..7) and an angle. */
-juce::Image microphonePicture (bool sideA, int micTypeId, bool angled);
+/** Gives the pad the microphone strip of a side, a microphone type id (1..7) and an angle, frame
+    by frame (only the frames it shows are decoded); an unknown type leaves it without a picture. */
+void setMicrophoneFrames (MicPadWidget& pad, bool sideA, int micTypeId, bool angled);
 
 /** The editor's background, 650 x 650. */
 juce::Image backgroundPicture();

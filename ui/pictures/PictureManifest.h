@@ -98,6 +98,13 @@ constexpr int index (Picture p) noexcept { return static_cast<int> (p); }
 
 /** The microphone picture of a side, a microphone (1..7, the place in the microphone list) and
     an angle; micType outside 1..7 gives Picture::count (no picture). */
+/** Whether the picture is embedded frame by frame (a frame pack, see PictureBlob.h): the
+    microphone strips, 8.5 MB each decoded, of which an editor shows one frame at a time. */
+constexpr bool isStoredFrameByFrame (Picture p) noexcept
+{
+    return index (p) >= index (Picture::firstMicrophone) && index (p) <= index (Picture::lastMicrophone);
+}
+
 constexpr Picture microphonePicture (bool sideA, int micType, bool angled) noexcept
 {
     if (micType < 1 || micType > numMicrophoneTypes)

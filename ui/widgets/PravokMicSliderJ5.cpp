@@ -25,7 +25,18 @@ float PravokMicSliderJ5::quantise (float u) noexcept
 void PravokMicSliderJ5::setImage (const juce::Image& picture, int numFrames)
 {
     image = picture;
+    frameSource = nullptr;
     layout = FilmstripLayout::of (image, numFrames);
+    repaint();
+}
+
+void PravokMicSliderJ5::setFrames (FrameSource frameAt, int numFrames, int frameWidth, int frameHeight)
+{
+    image = {};
+    frameSource = std::move (frameAt);
+    layout = {};
+    if (frameSource != nullptr && numFrames > 0 && frameWidth > 0 && frameHeight > 0)
+        layout = { numFrames, frameWidth, frameHeight, false };
     repaint();
 }
 
@@ -95,8 +106,14 @@ void PravokMicSliderJ5::paint (juce::Graphics& g)
         return;
     updateHandlePosition();
     const int pictureX = forwardX ? handleX : handleX + handleBoxWidth - layout.frameWidth;
-    drawFilmstripFrame (g, image, layout, getShownFrame(),
-                        { pictureX, areaY, layout.frameWidth, layout.frameHeight });
+    const juce::Rectangle<int> dest { pictureX, areaY, layout.frameWidth, layout.frameHeight };
+    if (frameSource == nullptr)
+    {
+        drawFilmstripFrame (g, image, layout, getShownFrame(), dest);
+        return;
+    }
+    const auto frame = frameSource (getShownFrame());
+    drawFilmstripFrame (g, frame, FilmstripLayout::of (frame, 1), 0, dest);
 }
 
 void PravokMicSliderJ5::mouseDown (const juce::MouseEvent& e)

@@ -32,6 +32,11 @@ public:
     bool forwardY = true;
 
     void setImage (const juce::Image& picture, int numFrames);
+
+    /** The strip given frame by frame: frameAt (i) gives frame i of numFrames, each frameWidth x
+        frameHeight, when a paint needs it (so a strip need never be decoded whole). */
+    using FrameSource = std::function<juce::Image (int frame)>;
+    void setFrames (FrameSource frameAt, int numFrames, int frameWidth, int frameHeight);
     void setHandleSize (int width, int height);
     void setArea (int x, int y, int width, int height);
 
@@ -64,6 +69,7 @@ private:
     void notifyNow();
 
     juce::Image image;
+    FrameSource frameSource;
     FilmstripLayout layout;
     float doubleClickX = 0.5f;
     float doubleClickY = 0.0f;

@@ -170,3 +170,60 @@ TEST (PictureSetTest, ADecodedPictureIsSharedUntilReleased)
     EXPECT_FALSE (ui::pictures::get ("no such picture").isValid());
 }
 } // namespace
+
+namespace
+{
+using ui::pictures::Picture;
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// A frame asked for alone has exactly the pixels of that frame of the whole strip, for the
+// strips stored frame by frame (the microphones) and for those stored whole (a knob).
+TEST (PictureFramesTest, AFrameHasThePixelsOfThatFrameOfTheStrip)
+{
+    for (const auto p : { ui::pictures::microphonePicture (true, 1, false), ui::pictures::microphonePicture (false, 7, true),
+                          ui::pictures::findPicture ("gainKnob") })
+    {
+        const auto& s = ui::pictures::spec (p);
+        SCOPED_TRACE (s.name);
+        const auto strip = ui::pictures::get (p);
+        ASSERT_TRUE (strip.isValid());
+        for (const int frame : { 0, 1, s.frames / 2, s.frames - 1 })
+        {
+            const auto alone = ui::pictures::getFrame (p, frame);
+            EXPECT_TRUE (samePixels (alone, strip.getClippedImage ({ 0, frame * s.frameHeight(), s.width, s.frameHeight() })))
+                << "frame " << frame;
+        }
+        EXPECT_FALSE (ui::pictures::getFrame (p, -1).isValid());
+        EXPECT_FALSE (ui::pictures::getFrame (p, s.frames).isValid());
+    }
+}
+
+// Stepping through every frame of every microphone keeps no more than the budget decoded (a
+// strip whole is 8.5 MB, all 28 would be 238 MB), and a release frees them all.
+TEST (PictureFramesTest, DecodedFramesStayWithinTheBudgetAndAreReleased)
+{
+    ui::pictures::releaseUnusedPictures();
+    EXPECT_EQ (ui::pictures::decodedFrameBytes(), 0u);
+    std::size_t largest = 0;
+    for (int i = ui::pictures::index (Picture::firstMicrophone); i <= ui::pictures::index (Picture::lastMicrophone); ++i)
+        for (int frame = 0; frame < ui::pictures::microphoneFrames; frame += 4)
+        {
+            ASSERT_TRUE (ui::pictures::getFrame (static_cast<Picture> (i), frame).isValid());
+            largest = std::max (largest, ui::pictures::decodedFrameBytes());
+        }
+    EXPECT_GT (largest, 0u);
+    EXPECT_LE (largest, ui::pictures::frameBudgetBytes);
+    ui::pictures::releaseUnusedPictures();
+    EXPECT_EQ (ui::pictures::decodedFrameBytes(), 0u);
+}
+} // namespace

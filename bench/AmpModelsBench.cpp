@@ -1,7 +1,7 @@
 // The amplifier models at 48 kHz: each channel, mono and stereo, at 1x, 2x, 4x and 8x, in 64- and
-// 512-sample blocks. The figure that matters is cpuPerAudioSecond: CPU seconds spent per second
-// of audio processed (0.07 is 7 % of one core). Baseline: the MZK60's channel-1 stages driven
-// directly, without the model shell around them.
+// 512-sample blocks, and at 1x with "Gain" and "Master" falling. The figure that matters is
+// cpuPerAudioSecond: CPU seconds spent per second of audio processed (0.07 is 7 % of one core).
+// Baseline: the MZK60's channel-1 stages driven directly, without the model shell around them.
 //
 // A model joins the table with one registerModel<Model> ("NAME") line in main().
 #include "amps/common/TubeTableHandover.h"
@@ -67,12 +67,62 @@ void runModel (benchmark::State& state)
     reportAudioTime (state, blockSize);
 }
 
+/** The same model and signal with "Gain" and "Master" falling nearly all the time: both are cut
+    from 0.9 to 0.1 and fall along their line for 0.28 s, put back up after 0.25 s. Each falling
+    block recomputes both knobs' coefficients at its start. Args: channel, stereo, block size. */
+template <typename Model>
+void runModelWithFallingKnobs (benchmark::State& state)
+{
+    const int channel = (int) state.range (0);
+    const bool stereo = state.range (1) != 0;
+    const int blockSize = (int) state.range (2);
+    Model model;
+    model.setNonRealtime (true);
+    model.setSampleRate (sampleRate);
+    model.setMaxBlockSize (blockSize, true);
+    model.setParameter (amps::AmpModelShell::channelIndex, (float) channel);
+    model.reset();
+    model.activate();
+    const auto inLeft = guitarLevelBlock (blockSize, 11), inRight = guitarLevelBlock (blockSize, 12);
+    auto left = inLeft, right = inRight;
+    const int period = (int) (0.25f * sampleRate) / blockSize;
+    auto set = [&model] (float value) {
+        for (int index : { (int) amps::AmpModelShell::gainIndex, (int) amps::AmpModelShell::masterIndex })
+        {
+            model.setParameter (index, value);
+            model.parameterChanged (index);
+        }
+    };
+    int block = 0;
+    for (auto _ : state)
+    {
+        if (block % period == 0)
+            set (0.9f); // up at once
+        else if (block % period == 1)
+            set (0.1f); // then down along the line
+        ++block;
+        left = inLeft;
+        right = inRight;
+        if (stereo)
+            model.processBlockStereo (left.data(), right.data(), blockSize);
+        else
+            model.processBlockMono (left.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    reportAudioTime (state, blockSize);
+}
+
 template <typename Model>
 void registerModel (const char* name)
 {
     benchmark::RegisterBenchmark ((std::string ("BM_") + name).c_str(), runModel<Model>)
         ->ArgNames ({ "channel", "stereo", "factorIndex", "block" })
         ->ArgsProduct ({ { 0, 1 }, { 0, 1 }, { 0, 1, 2, 3 }, { 64, 512 } })
+        ->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ((std::string ("BM_") + name + "FallingKnobs").c_str(), runModelWithFallingKnobs<Model>)
+        ->ArgNames ({ "channel", "stereo", "block" })
+        ->ArgsProduct ({ { 0, 1 }, { 1 }, { 64, 512 } })
         ->Unit (benchmark::kMicrosecond);
 }
 

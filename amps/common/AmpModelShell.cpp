@@ -107,6 +107,7 @@ void AmpModelShell::initialise()
     cancelStageWorkWhileLocked();
     currentChannel = -1;
     appliedFactorIndex = -1;
+    stopKnobFalls();
     initialiseStages();
     activated = false;
 }
@@ -126,6 +127,10 @@ void AmpModelShell::sendAllValues()
     for (int channel = 0; channel < 2; ++channel)
         for (int index = gainIndex; index <= sagIndex; ++index)
             sendToChannel (channel, index, getParameter (index));
+    for (int channel = 0; channel < 2; ++channel)
+        for (int k = 0; k < numFallingKnobs; ++k)
+            sentValues[channel][k] = heldValues[channel][k] = getParameter (fallingKnobIndex[k]);
+    stopKnobFalls();
 }
 
 void AmpModelShell::activate()
@@ -241,12 +246,22 @@ void AmpModelShell::setFadeLength (int length) noexcept
     fadeStep = 1.0f / (float) fadeLength;
 }
 
-void AmpModelShell::beginBlock() noexcept
+int AmpModelShell::beginBlock (int maxSamples) noexcept
 {
     StageTask finished;
     if (slot.takeCompleted (finished))
         completeTask (finished);
     takeRequests();
+
+    // While a knob falls (or may start to), a block is at most one coefficient glide long.
+    blockLength = maxSamples;
+    bool falling = (pendingUpdates & fallingKnobMask) != 0;
+    for (const auto& fall : knobFalls)
+        falling = falling || fall.active;
+    if (falling)
+        blockLength = std::min (blockLength, dsp::rateBandLength (sampleRate));
+    ++blockCount;
+
     settleRequests();
 
     // Offline the heavy work runs here and now, so the render does not depend on timing. A task
@@ -262,6 +277,7 @@ void AmpModelShell::beginBlock() noexcept
             settleRequests();
         }
     }
+    return blockLength;
 }
 
 void AmpModelShell::takeRequests() noexcept
@@ -331,6 +347,7 @@ void AmpModelShell::switchChannel() noexcept
         // the gains reached. Both channels are warm and in use, so nothing is rebuilt.
         std::swap (soundingChannel, currentChannel);
         crossfade.turnRound();
+        refreshFallingKnobs (currentChannel);
         return;
     }
     if (! crossfade.isActive() && requested == soundingChannel)
@@ -339,10 +356,12 @@ void AmpModelShell::switchChannel() noexcept
         // channel that was being warmed up is simply not used.
         currentChannel = requested;
         switchWarmingUp = false;
+        refreshFallingKnobs (currentChannel);
         return;
     }
 
     currentChannel = requested;
+    stopKnobFalls(); // the new channel is rebuilt from the values it stores
     crossfade.stop();
     soundingChannel = isChannel (soundingChannel) ? soundingChannel : currentChannel;
     switchWarmingUp = isChannel (currentChannel);
@@ -374,16 +393,101 @@ void AmpModelShell::startFadeToSilence() noexcept
     setFadeLength ((int) ((double) sampleRate * oversamplingFadeSeconds)); // 11025 at 44100 Hz
 }
 
+void AmpModelShell::stopKnobFalls() noexcept
+{
+    for (auto& fall : knobFalls)
+        fall = KnobFall {};
+}
+
+void AmpModelShell::takeHeldValuesFromStages (int channel) noexcept
+{
+    // The channel was rebuilt: its coefficients come from the values it stores.
+    if (isChannel (channel))
+        for (int k = 0; k < numFallingKnobs; ++k)
+            heldValues[channel][k] = sentValues[channel][k];
+}
+
+void AmpModelShell::refreshFallingKnobs (int channel) noexcept
+{
+    stopKnobFalls();
+    if (! isChannel (channel))
+        return;
+    for (int k = 0; k < numFallingKnobs; ++k)
+        if (heldValues[channel][k] != getParameter (fallingKnobIndex[k]))
+            pendingUpdates |= 1u << fallingKnobIndex[k];
+}
+
+std::uint32_t AmpModelShell::advanceKnobFalls (float limitedValues[numFallingKnobs]) noexcept
+{
+    const int channel = currentChannel;
+    if (! isChannel (channel) || isChannelBusy (channel))
+        return 0;
+
+    std::uint32_t limited = 0;
+    for (int k = 0; k < numFallingKnobs; ++k)
+    {
+        const std::uint32_t bit = 1u << fallingKnobIndex[k];
+        auto& fall = knobFalls[k];
+        if (! fall.active && (pendingUpdates & bit) == 0)
+            continue; // stored without a recompute asked for: passed on as it is
+
+        const float target = getParameter (fallingKnobIndex[k]);
+        float& held = heldValues[channel][k];
+        float value = target;
+        if (target < held || fall.active)
+        {
+            if (! fall.active)
+                fall = KnobFall { held, 0, 0, true };
+            // The line through the end of this block; a second pass in the same block (after a
+            // task finished offline) finds it where the first left it.
+            if (fall.advancedInBlock != blockCount)
+            {
+                fall.samples += blockLength;
+                fall.advancedInBlock = blockCount;
+            }
+            const double line = (double) fall.from - knobFallPerSecond * (double) fall.samples / (double) sampleRate;
+            value = line > (double) target ? (float) line : target;
+            fall.active = value != target; // arrived: exactly the value the knob was set to
+        }
+        if (value != held)
+            pendingUpdates |= bit;
+        held = value;
+        limitedValues[k] = value;
+        limited |= bit;
+    }
+    return limited;
+}
+
 void AmpModelShell::passValuesToStages() noexcept
 {
+    // "Gain" and "Master" of the current channel follow a fast cut down at the fall rate; the
+    // other channel stores the knob's value (it is rebuilt from it before it is heard).
+    float limitedValues[numFallingKnobs] {};
+    const std::uint32_t limited = advanceKnobFalls (limitedValues); // 0 unless currentChannel is 0 or 1
+    for (int k = 0; k < numFallingKnobs && limited != 0; ++k)
+        if ((limited & (1u << fallingKnobIndex[k])) != 0 && limitedValues[k] != sentValues[currentChannel][k])
+            unsentValues[currentChannel] |= 1u << fallingKnobIndex[k];
+
     for (int channel = 0; channel < 2; ++channel)
     {
         auto mask = unsentValues[channel];
         if (mask == 0 || isChannelBusy (channel))
             continue;
         for (int index = gainIndex; index <= sagIndex; ++index)
-            if ((mask & (1u << index)) != 0)
-                sendToChannel (channel, index, getParameter (index));
+        {
+            const std::uint32_t bit = 1u << index;
+            if ((mask & bit) == 0)
+                continue;
+            float value = getParameter (index);
+            if ((bit & fallingKnobMask) != 0)
+            {
+                const int k = index == gainIndex ? 0 : 1;
+                if (channel == currentChannel && (limited & bit) != 0)
+                    value = limitedValues[k];
+                sentValues[channel][k] = value;
+            }
+            sendToChannel (channel, index, value);
+        }
         unsentValues[channel] = 0;
     }
 
@@ -445,6 +549,7 @@ void AmpModelShell::completeTask (StageTask task) noexcept
     switch (task.kind)
     {
         case StageTaskKind::switchTo:
+            takeHeldValuesFromStages (task.channel);
             switchWarmingUp = false;
             if (task.channel != currentChannel)
                 break; // switched back meanwhile
@@ -463,6 +568,7 @@ void AmpModelShell::completeTask (StageTask task) noexcept
             break;
 
         case StageTaskKind::applyOversampling:
+            takeHeldValuesFromStages (task.channel);
             warmUpPending = false; // the apply cleared and warmed the current channel
             if (fade.state() == dsp::BypassFadeState::Silenced && ! factorChangePending)
             {
@@ -531,16 +637,16 @@ void AmpModelShell::processBlockMono (float* samples, int numSamples)
 {
     dsp::zeroNonFinite (samples, numSamples);
     const int chunk = chunkLength();
-    for (int offset = 0; offset < numSamples; offset += chunk)
-        processChunk<false> (samples + offset, nullptr, std::min (chunk, numSamples - offset));
+    for (int offset = 0; offset < numSamples;)
+        offset += processChunk<false> (samples + offset, nullptr, std::min (chunk, numSamples - offset));
 }
 
 void AmpModelShell::processBlockStereo (float* left, float* right, int numSamples)
 {
     dsp::zeroNonFinite (left, right, numSamples);
     const int chunk = chunkLength();
-    for (int offset = 0; offset < numSamples; offset += chunk)
-        processChunk<true> (left + offset, right + offset, std::min (chunk, numSamples - offset));
+    for (int offset = 0; offset < numSamples;)
+        offset += processChunk<true> (left + offset, right + offset, std::min (chunk, numSamples - offset));
 }
 
 template <bool stereo>
@@ -582,13 +688,13 @@ void AmpModelShell::processChannels (float* left, float* right, int numSamples) 
 }
 
 template <bool stereo>
-void AmpModelShell::processChunk (float* left, float* right, int numSamples) noexcept
+int AmpModelShell::processChunk (float* left, float* right, int maxSamples) noexcept
 {
     using State = dsp::BypassFadeState;
-    if (numSamples <= 0 || ! activated)
-        return; // a model never activated passes every block untouched
+    if (maxSamples <= 0 || ! activated)
+        return std::max (maxSamples, 1); // a model never activated passes every block untouched
 
-    beginBlock();
+    const int numSamples = beginBlock (maxSamples);
     const State state = fade.state();
 
     if (state == State::Silenced)
@@ -623,6 +729,7 @@ void AmpModelShell::processChunk (float* left, float* right, int numSamples) noe
     // Bypassed: the block is left untouched.
 
     publishedState.store (fade.state());
+    return numSamples;
 }
 
 void AmpModelShell::clearOnBypass()

@@ -63,6 +63,14 @@ public:
     static constexpr float warmUpSeconds = 0.35f;      // 15435 frames at 44.1 kHz
     static constexpr double oversamplingFadeSeconds = 0.25;
 
+    /** The fastest "Gain" and "Master" may fall, in normalised units per second (0.76 to 0.2 in
+        0.2 s). A quicker cut drives the tube chain down faster than it recovers, and the level
+        drops far below where it settles for tens of milliseconds; so the value the channel heard
+        computes its knobs from follows a faster cut down along this line instead. Rises, and
+        falls no faster than this, reach the stages as they come; `activate` and `update` (every
+        bulk change) set the values at once. */
+    static constexpr double knobFallPerSecond = 2.8;
+
     ~AmpModelShell() override;
 
     void setSampleRate (float rate) override;
@@ -75,7 +83,9 @@ public:
     void update() override;
 
     /** [audio thread] Blocks longer than the prepared size are processed in chunks of that size,
-        each as a block of its own. */
+        each as a block of its own; so are blocks longer than the rate-band length while "Gain" or
+        "Master" falls, so that the knob steps from one chunk to the next are never longer than
+        the coefficient glide that smooths them. */
     void processBlockStereo (float* left, float* right, int numSamples) override;
     void processBlockMono (float* samples, int numSamples) override;
 
@@ -163,14 +173,29 @@ private:
     static constexpr std::uint32_t stageValueMask = 0x1fcu; // indices 2..8
     static constexpr std::uint32_t knobUpdateMask = 0x07cu; // indices 2..6
 
+    static constexpr int numFallingKnobs = 2; // "Gain", "Master"
+    static constexpr int fallingKnobIndex[numFallingKnobs] = { gainIndex, masterIndex };
+    static constexpr std::uint32_t fallingKnobMask = (1u << gainIndex) | (1u << masterIndex);
+
+    /** A fall of one knob on the current channel: the value it started from and the samples
+        since, through the end of the block that last advanced it. */
+    struct KnobFall
+    {
+        float from = 0.0f;
+        std::int64_t samples = 0;
+        std::uint64_t advancedInBlock = 0;
+        bool active = false;
+    };
+
     // [audio thread]
+    /** Processes at most maxSamples; returns how many it took. */
     template <bool stereo>
-    void processChunk (float* left, float* right, int numSamples) noexcept;
+    int processChunk (float* left, float* right, int maxSamples) noexcept;
     template <bool stereo>
     void processChannels (float* left, float* right, int numSamples) noexcept;
     template <bool stereo>
     void runChannel (int channel, float* left, float* right, int numSamples) noexcept;
-    void beginBlock() noexcept;
+    int beginBlock (int maxSamples) noexcept;
     void takeRequests() noexcept;
     void settleRequests() noexcept;
     void runOnOffRequest() noexcept;
@@ -179,6 +204,14 @@ private:
     void startOversamplingChange() noexcept;
     void startFadeToSilence() noexcept;
     void passValuesToStages() noexcept;
+    /** The falls of "Gain" and "Master" on the current channel one block on: the values its
+        stages are to hold (`limitedValues`) for the knobs whose bit is set in the result. */
+    std::uint32_t advanceKnobFalls (float limitedValues[numFallingKnobs]) noexcept;
+    void stopKnobFalls() noexcept;
+    void takeHeldValuesFromStages (int channel) noexcept;
+    /** A channel heard again without being rebuilt: its knobs are brought to the values from
+        where its coefficients stand. */
+    void refreshFallingKnobs (int channel) noexcept;
     bool issueNextTask() noexcept;
     void completeTask (StageTask task) noexcept;
     void finishChannelSwitchAtOnce() noexcept;
@@ -221,6 +254,15 @@ private:
     bool warmUpPending = false;       // cleared-on-bypass stages wait to be warmed up
     std::uint32_t unsentValues[2] = { 0, 0 };
     std::uint32_t pendingUpdates = 0;
+
+    // "Gain" and "Master" per channel: the value last sent to its stages, and the value its
+    // coefficients were last computed from (the two differ only on a channel not heard, which
+    // stores values and computes them when it is rebuilt).
+    float sentValues[2][numFallingKnobs] {};
+    float heldValues[2][numFallingKnobs] {};
+    KnobFall knobFalls[numFallingKnobs];
+    int blockLength = 0;          // the samples of the block being started
+    std::uint64_t blockCount = 0; // blocks started
 
     dsp::ScratchBuffer dryLeft, dryRight, switchLeft, switchRight;
     float fallback[4][fallbackChunk] {};

@@ -381,9 +381,10 @@ TEST_F (ShellTest, KnobChangesRecomputeOnlyTheCurrentChannel)
     };
     const auto old0 = before (0), old1 = before (1);
 
+    // Rises of "Gain" and "Master" (a cut of the channel heard falls along a line: below).
     set (AmpModelShell::gainIndex, 0.7f);
     set (AmpModelShell::midIndex, 0.2f);
-    set (AmpModelShell::masterIndex, 0.3f);
+    set (AmpModelShell::masterIndex, 0.8f);
     set (AmpModelShell::biasIndex, 0.9f);
     renderConstant (blockSize);
 
@@ -393,9 +394,162 @@ TEST_F (ShellTest, KnobChangesRecomputeOnlyTheCurrentChannel)
     {
         EXPECT_EQ (model.preamp (channel).gainValue, 0.7f);
         EXPECT_EQ (model.preamp (channel).midValue, 0.2f);
-        EXPECT_EQ (model.powerAmp (channel).masterValue, 0.3f);
+        EXPECT_EQ (model.powerAmp (channel).masterValue, 0.8f);
         EXPECT_EQ (model.powerAmp (channel).biasValue, 0.9f);
     }
+}
+
+/** Where a cut of a knob from `from` to `to` stands `seconds` after it: the line of the fall rate,
+    never below the new value. */
+float fallLine (float from, float to, double seconds)
+{
+    return std::max (to, (float) ((double) from - 2.8 * seconds));
+}
+
+// A cut faster than the fall rate reaches the channel heard along the line, one step per block
+// with the knob's recompute, and ends exactly on the knob's value; the channel not heard stores
+// the value at once. An activation (every bulk change ends with one) sets it at once.
+TEST_F (ShellTest, FastCutsOfGainAndMasterFallAlongTheLineOnTheCurrentChannel)
+{
+    constexpr float rate = 48000.0f;
+    prepare (rate);
+    set (AmpModelShell::channelIndex, 1.0f);
+    set (AmpModelShell::gainIndex, 0.9f);
+    set (AmpModelShell::masterIndex, 0.8f);
+    renderConstant (4096);
+    ASSERT_EQ (model.getCurrentChannel(), 1);
+    ASSERT_EQ (model.preamp (1).gainValue, 0.9f);
+
+    set (AmpModelShell::gainIndex, 0.2f);
+    set (AmpModelShell::masterIndex, 0.1f);
+    int blocks = 0;
+    for (; blocks < 100; ++blocks)
+    {
+        const int gainUpdates = model.preamp (1).gainUpdates, masterUpdates = model.powerAmp (1).masterUpdates;
+        renderConstant (blockSize);
+        const double seconds = (double) ((blocks + 1) * blockSize) / rate;
+        EXPECT_NEAR (model.preamp (1).gainValue, fallLine (0.9f, 0.2f, seconds), 1e-6) << "block " << blocks;
+        EXPECT_NEAR (model.powerAmp (1).masterValue, fallLine (0.8f, 0.1f, seconds), 1e-6) << "block " << blocks;
+        EXPECT_EQ (model.preamp (0).gainValue, 0.2f);
+        EXPECT_EQ (model.powerAmp (0).masterValue, 0.1f);
+        if (model.powerAmp (1).masterValue == 0.1f && model.preamp (1).gainValue == 0.2f
+            && model.preamp (1).gainUpdates == gainUpdates && model.powerAmp (1).masterUpdates == masterUpdates)
+            break; // arrived a block ago: nothing more to compute
+        EXPECT_EQ (model.preamp (1).gainUpdates, gainUpdates + 1) << "block " << blocks;
+        EXPECT_EQ (model.powerAmp (1).masterUpdates, masterUpdates + 1) << "block " << blocks;
+    }
+    // 0.7 at 2.8 per second: 250 ms, 47 blocks of 256 at 48 kHz, then the block that finds it there.
+    EXPECT_EQ (blocks, 47);
+    EXPECT_EQ (model.preamp (1).gainValue, 0.2f);
+    EXPECT_EQ (model.powerAmp (1).masterValue, 0.1f);
+
+    set (AmpModelShell::gainIndex, 0.9f); // a rise: at once
+    renderConstant (blockSize);
+    EXPECT_EQ (model.preamp (1).gainValue, 0.9f);
+
+    set (AmpModelShell::gainIndex, 0.2f);
+    renderConstant (blockSize);
+    EXPECT_GT (model.preamp (1).gainValue, 0.8f);
+    model.activate();
+    EXPECT_EQ (model.preamp (1).gainValue, 0.2f);
+    const int updates = model.preamp (1).gainUpdates;
+    renderConstant (4 * blockSize);
+    EXPECT_EQ (model.preamp (1).gainUpdates, updates); // no fall left running
+}
+
+// Moves no faster than the fall rate (a hand turn, host automation), delivered block by block,
+// reach the stages exactly as they come.
+TEST_F (ShellTest, SlowFallsAndRisesReachTheStagesAsTheyCome)
+{
+    constexpr float rate = 48000.0f;
+    prepare (rate);
+    set (AmpModelShell::gainIndex, 0.9f);
+    renderConstant (blockSize);
+    float knob = 0.9f;
+    for (int b = 0; b < 60; ++b)
+    {
+        knob -= (float) (2.0 * blockSize / rate); // 2 per second
+        set (AmpModelShell::gainIndex, knob);
+        renderConstant (blockSize);
+        ASSERT_EQ (model.preamp (0).gainValue, knob) << "block " << b;
+    }
+    for (float up : { 0.35f, 0.6f, 1.0f })
+    {
+        set (AmpModelShell::gainIndex, up);
+        renderConstant (blockSize);
+        EXPECT_EQ (model.preamp (0).gainValue, up);
+    }
+}
+
+// The fall is a line in time: at the end of every block the channel holds the line's value there,
+// whatever the rate and the block size (blocks longer than one coefficient glide are taken in
+// pieces of one glide while the knob falls).
+TEST (AmpModelShellFall, FollowsTheSameLineWhateverTheRateAndBlockSize)
+{
+    struct Run
+    {
+        float rate;
+        int block;
+    };
+    for (const Run run : { Run { 44100.0f, 64 }, Run { 44100.0f, 512 }, Run { 44100.0f, 4096 }, Run { 48000.0f, 1000 },
+                           Run { 96000.0f, 4096 }, Run { 192000.0f, 333 } })
+    {
+        FakeAmpModel model;
+        model.setNonRealtime (true);
+        model.setSampleRate (run.rate);
+        model.setMaxBlockSize (run.block, true);
+        model.reset();
+        model.setParameter (AmpModelShell::gainIndex, 0.9f);
+        model.activate();
+        std::vector<float> x ((size_t) run.block, 0.5f);
+        model.processBlockMono (x.data(), run.block);
+
+        model.setParameter (AmpModelShell::gainIndex, 0.2f);
+        model.parameterChanged (AmpModelShell::gainIndex);
+        std::int64_t done = 0;
+        while (model.preamp (0).gainValue != 0.2f && done < (std::int64_t) run.rate)
+        {
+            model.processBlockMono (x.data(), run.block);
+            done += run.block;
+            EXPECT_NEAR (model.preamp (0).gainValue, fallLine (0.9f, 0.2f, (double) done / run.rate), 2e-6)
+                << run.rate << " Hz, blocks of " << run.block << ", " << done << " samples";
+        }
+        // 0.7 / 2.8 = 250 ms, reached in the block that covers it.
+        EXPECT_EQ (model.preamp (0).gainValue, 0.2f);
+        EXPECT_GE ((double) done / run.rate, 0.25 - 1e-6) << run.rate << " Hz, blocks of " << run.block;
+        EXPECT_LT ((double) (done - run.block) / run.rate, 0.25) << run.rate << " Hz, blocks of " << run.block;
+    }
+}
+
+// A switch away and straight back before the new channel is warm: the channel heard again goes
+// on falling from where its coefficients stood, to the knob's value.
+TEST_F (ShellTest, AFallGoesOnOnAChannelSwitchedBackTo)
+{
+    constexpr float rate = 48000.0f;
+    prepare (rate, false); // real time without a worker: the switch's warm-up waits
+    set (AmpModelShell::gainIndex, 0.9f);
+    renderConstant (blockSize);
+    set (AmpModelShell::gainIndex, 0.2f);
+    renderConstant (4 * blockSize);
+    const float fallen = model.preamp (0).gainValue;
+    EXPECT_GT (fallen, 0.2f);
+    EXPECT_LT (fallen, 0.9f);
+
+    set (AmpModelShell::channelIndex, 1.0f);
+    renderConstant (blockSize);
+    ASSERT_TRUE (model.isWorkInFlight());
+    EXPECT_EQ (model.preamp (0).gainValue, fallen); // not heard as current: nothing computed
+
+    set (AmpModelShell::channelIndex, 0.0f);
+    const int updates = model.preamp (0).gainUpdates;
+    renderConstant (blockSize);
+    EXPECT_EQ (model.getCurrentChannel(), 0);
+    EXPECT_LT (model.preamp (0).gainValue, fallen);
+    EXPECT_GT (model.preamp (0).gainValue, 0.2f);
+    EXPECT_EQ (model.preamp (0).gainUpdates, updates + 1);
+    renderConstant (60 * blockSize);
+    EXPECT_EQ (model.preamp (0).gainValue, 0.2f);
+    model.runRequestedStageWork();
 }
 
 //==================================================================================================

@@ -3,10 +3,22 @@
 #include "standalone/SettingsLocation.h"
 #include "ui/pictures/ResourceTable.h"
 
+#include <cstdio>
+
 namespace standalone
 {
 void BrumvaleVistrelApplication::initialise (const juce::String&)
 {
+    instanceLock = std::make_unique<InstanceLock> (instanceLockFolder());
+    if (instanceLock->getOutcome() == InstanceLock::Outcome::heldByAnother)
+    {
+        endSecondStart();
+        return;
+    }
+    if (instanceLock->getOutcome() == InstanceLock::Outcome::unavailable)
+        std::fprintf (stderr, "BrumvaleVistrel: cannot lock %s (%s); a second copy could start beside this one\n",
+                      instanceLock->getLockFile().getFullPathName().toRawUTF8(), instanceLock->getError().toRawUTF8());
+
     appProperties = std::make_unique<juce::ApplicationProperties>();
     appProperties->setStorageParameters (settingsFileOptions());
 
@@ -30,6 +42,43 @@ void BrumvaleVistrelApplication::initialise (const juce::String&)
     commandManager.registerAllCommandsForTarget (this);
     commandManager.registerAllCommandsForTarget (mainWindow.get());
     mainWindow->menuItemsChanged();
+
+    instanceLock->listenForSecondStarts ([this] { showMainWindowForSecondStart(); });
+}
+
+void BrumvaleVistrelApplication::endSecondStart()
+{
+    // The running copy may still be starting (its window not yet made): a few seconds for it.
+    constexpr int answerTimeoutMs = 5000;
+    const bool shown = instanceLock->askRunningCopyToShowItsWindow (answerTimeoutMs);
+    const auto pid = instanceLock->getOtherProcessId();
+    const auto process = pid > 0 ? " (process " + juce::String (pid) + ")" : juce::String();
+    if (shown)
+    {
+        std::fprintf (stderr, "Brumvale Vistrel is already running for this user%s; its window was asked to come to "
+                              "the front. This start ends.\n",
+                      process.toRawUTF8());
+    }
+    else
+    {
+        std::fprintf (stderr, "Brumvale Vistrel is already running for this user%s (lock %s) and did not answer; "
+                              "this start ends.\n",
+                      process.toRawUTF8(), instanceLock->getLockFile().getFullPathName().toRawUTF8());
+        setApplicationReturnValue (1);
+    }
+    instanceLock = nullptr;
+    quit();
+}
+
+void BrumvaleVistrelApplication::showMainWindowForSecondStart()
+{
+    if (mainWindow == nullptr)
+        return;
+    if (mainWindow->isMinimised())
+        mainWindow->setMinimised (false);
+    // Where the window manager honours the request (_NET_ACTIVE_WINDOW), the window is raised
+    // and focused; without one nothing moves.
+    mainWindow->toFront (true);
 }
 
 void BrumvaleVistrelApplication::shutdown()
@@ -37,6 +86,7 @@ void BrumvaleVistrelApplication::shutdown()
     mainWindow = nullptr;
     appProperties = nullptr; // writes what is still unsaved (the window position)
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    instanceLock = nullptr; // last: a new start may begin once the settings are written
 }
 
 BrumvaleVistrelApplication& BrumvaleVistrelApplication::getRunning()

@@ -225,18 +225,39 @@ bool pressCloseButton (unsigned long window)
     return sent;
 }
 
-bool waitForNoRunningInstance (int timeoutMs)
+ActivationWatch::ActivationWatch() : display (XOpenDisplay (nullptr))
 {
+    if (display == nullptr)
+        return;
+    activeWindowAtom = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+    // A client message sent to the root with the substructure masks reaches every client that
+    // selected either of them; the redirect mask is the window manager's, the notify mask anyone's.
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    XSync (display, False);
+}
+
+ActivationWatch::~ActivationWatch()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+bool ActivationWatch::waitForRequestFor (unsigned long window, int timeoutMs)
+{
+    if (display == nullptr)
+        return false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     do
     {
-        juce::InterProcessLock lock ("juceAppLock_BrumvaleVistrel");
-        if (lock.enter (0))
+        while (XPending (display) > 0)
         {
-            lock.exit();
-            return true;
+            XEvent event;
+            XNextEvent (display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == activeWindowAtom
+                && event.xclient.window == window)
+                return true;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }

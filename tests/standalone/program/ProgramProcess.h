@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+struct _XDisplay; // Xlib's Display
+
 namespace standalone_test
 {
 /** The built standalone program run as a user runs it: its own process, with the environment of
@@ -40,7 +42,19 @@ void internWindowManagerAtoms();
     WM_DELETE_WINDOW. */
 bool pressCloseButton (unsigned long window);
 
-/** Waits until `lockName` (JUCE's single-instance lock) can be had, i.e. no other copy of the
-    program runs on this machine; false when it is still held after the time. */
-bool waitForNoRunningInstance (int timeoutMs);
+/** Watches the root window of the display named by DISPLAY for the request a program sends to
+    have one of its windows raised and focused (_NET_ACTIVE_WINDOW), as a window manager receives
+    it. Requests sent before construction are not seen. */
+class ActivationWatch
+{
+public:
+    ActivationWatch();
+    ~ActivationWatch();
+    /** True once a request for `window` arrived within the time. */
+    bool waitForRequestFor (unsigned long window, int timeoutMs);
+
+private:
+    ::_XDisplay* display = nullptr;
+    unsigned long activeWindowAtom = 0;
+};
 } // namespace standalone_test

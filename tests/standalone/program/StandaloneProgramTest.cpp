@@ -1,6 +1,9 @@
 #include "tests/standalone/program/ProgramFixture.h"
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace standalone_test;
@@ -77,32 +80,132 @@ TEST_F (ProgramFixture, AllProgramsSurviveRestarts)
         EXPECT_EQ (actual.values[(size_t) prog], expected.values[(size_t) prog]) << "program " << prog;
 }
 
-// A second start while one runs ends at once with status 0; the first keeps running, and its
-// settings file is not touched by the refused start.
-TEST_F (ProgramFixture, SecondStartExitsAtOnceAndTheFirstKeepsRunning)
+namespace
 {
-    auto first = start (environment());
+struct SecondStartCase
+{
+    const char* name;
+    bool runtimeFolderSet; // else the lock lives in the settings folder
+    bool otherUser;        // the second start has a home, configuration and runtime folder of its own
+};
+
+class SecondStartTest : public ProgramFixture, public ::testing::WithParamInterface<SecondStartCase>
+{
+};
+
+const SecondStartCase secondStartCases[] = {
+    { "SameUserRuntimeFolder", true, false },
+    { "SameUserSettingsFolder", false, false },
+    { "OtherUser", true, true },
+};
+} // namespace
+
+// One copy per user: a second start of the same user asks the running copy to bring its window to
+// the front (the request a window manager acts on), says why it ends, and ends with status 0; the
+// first keeps running and its settings file is not touched. Another user's start runs beside it.
+TEST_P (SecondStartTest, OneCopyPerUser)
+{
+    const auto& row = GetParam();
+    auto env = environment();
+    if (! row.runtimeFolderSet)
+        env["XDG_RUNTIME_DIR"] = "";
+
+    auto first = start (env);
     const auto window = findWindow (first->pid(), windowTitle, 20000);
     ASSERT_NE (window, 0u) << log.loadFileAsString();
     const auto settingsBefore = settingsFile().loadFileAsString();
     const auto modifiedBefore = settingsFile().getLastModificationTime();
 
-    const auto started = std::chrono::steady_clock::now();
-    auto second = start (environment());
-    const auto status = second->waitForExit (1000);
-    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-    ASSERT_TRUE (status.has_value()) << "the second start still runs after a second";
-    EXPECT_EQ (*status, 0);
-    RecordProperty ("second_start_seconds", std::to_string (seconds));
-    std::printf ("second start ended after %.3f s\n", seconds);
+    auto secondEnv = env;
+    const auto otherRoot = temp.folder.getChildFile ("other");
+    if (row.otherUser)
+    {
+        ASSERT_TRUE (makePrivateFolder (otherRoot.getChildFile ("runtime")));
+        ASSERT_TRUE (otherRoot.getChildFile ("home").createDirectory().wasOk());
+        secondEnv["HOME"] = otherRoot.getChildFile ("home").getFullPathName().toStdString();
+        secondEnv["XDG_CONFIG_HOME"] = otherRoot.getChildFile ("config").getFullPathName().toStdString();
+        secondEnv["XDG_RUNTIME_DIR"] = otherRoot.getChildFile ("runtime").getFullPathName().toStdString();
+    }
+    const auto secondLog = temp.folder.getChildFile ("second.log");
+    ActivationWatch activations;
+    auto second = start (secondEnv, secondLog);
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    EXPECT_TRUE (first->isRunning());
-    EXPECT_EQ (settingsFile().loadFileAsString(), settingsBefore);
-    EXPECT_EQ (settingsFile().getLastModificationTime(), modifiedBefore);
+    if (row.otherUser)
+    {
+        const auto otherWindow = findWindow (second->pid(), windowTitle, 20000);
+        ASSERT_NE (otherWindow, 0u) << "the other user's copy did not start; its output:\n"
+                                    << secondLog.loadFileAsString();
+        EXPECT_TRUE (first->isRunning());
+        EXPECT_EQ (closeAndWait (*second, otherWindow), std::optional<int> (0));
+        const auto otherSettings = otherRoot.getChildFile ("config/Pravok/BrumvaleVistrel.settings");
+        EXPECT_TRUE (openSettings (otherSettings)->getValue ("mainWindowPos").isNotEmpty());
+    }
+    else
+    {
+        const auto status = second->waitForExit (10000);
+        ASSERT_TRUE (status.has_value()) << "the second start still runs after 10 s";
+        EXPECT_EQ (*status, 0) << secondLog.loadFileAsString();
+        EXPECT_TRUE (activations.waitForRequestFor (window, 2000))
+            << "the running copy did not ask for its window to come to the front";
+        const auto said = secondLog.loadFileAsString();
+        EXPECT_TRUE (said.contains ("already running for this user")) << said;
+        EXPECT_TRUE (said.contains ("(process " + juce::String (first->pid()) + ")")) << said;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        EXPECT_TRUE (first->isRunning());
+        EXPECT_EQ (settingsFile().loadFileAsString(), settingsBefore);
+        EXPECT_EQ (settingsFile().getLastModificationTime(), modifiedBefore);
+    }
 
     EXPECT_EQ (closeAndWait (*first, window), std::optional<int> (0));
     EXPECT_TRUE (openSettings (settingsFile())->getValue ("mainWindowPos").isNotEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Locks, SecondStartTest, ::testing::ValuesIn (secondStartCases),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+// A lock held by a copy that does not answer (hung, or its socket gone): the second start says
+// why it ends and ends with a failure status, without opening a window.
+TEST_F (ProgramFixture, SecondStartSaysWhyItEndsWhenTheRunningCopyDoesNotAnswer)
+{
+    const auto lockFile = runtimeHome.getChildFile ("Pravok/BrumvaleVistrel.lock");
+    ASSERT_TRUE (lockFile.getParentDirectory().createDirectory().wasOk());
+    const int fd = open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE (fd, 0);
+    struct flock whole
+    {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ (fcntl (fd, F_SETLK, &whole), 0);
+
+    auto second = start (environment());
+    const auto status = second->waitForExit (20000);
+    close (fd);
+    ASSERT_TRUE (status.has_value()) << "the start still runs after 20 s";
+    EXPECT_EQ (*status, 1);
+    const auto said = log.loadFileAsString();
+    EXPECT_TRUE (said.contains ("(process " + juce::String (getpid()) + ")")) << said;
+    EXPECT_TRUE (said.contains ("did not answer")) << said;
+    EXPECT_TRUE (said.contains (lockFile.getFullPathName())) << said;
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+// A copy that was killed leaves its lock file and socket behind, but not its lock: the next start
+// runs.
+TEST_F (ProgramFixture, KilledCopyDoesNotStopTheNextStart)
+{
+    const auto socket = runtimeHome.getChildFile ("Pravok/BrumvaleVistrel.socket");
+    {
+        auto killed = start (environment());
+        ASSERT_NE (findWindow (killed->pid(), windowTitle, 20000), 0u) << log.loadFileAsString();
+        // Its socket is opened once the window is made.
+        for (int wait = 0; wait < 500 && ! socket.exists(); ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        kill (killed->pid(), SIGKILL);
+        ASSERT_TRUE (killed->waitForExit (5000).has_value());
+    }
+    ASSERT_TRUE (socket.exists());
+    ASSERT_EQ (runAndClose (environment()), std::optional<int> (0));
 }
 
 // A settings file that cannot be read at all (cut short by a crash) is kept as ".bak" before the

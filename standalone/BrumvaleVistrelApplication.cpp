@@ -1,6 +1,7 @@
 #include "standalone/BrumvaleVistrelApplication.h"
 
 #include "standalone/SettingsLocation.h"
+#include "standalone/UserNotice.h"
 #include "ui/pictures/ResourceTable.h"
 
 #include <cstdio>
@@ -42,6 +43,9 @@ void BrumvaleVistrelApplication::initialise (const juce::String&)
     commandManager.registerAllCommandsForTarget (this);
     commandManager.registerAllCommandsForTarget (mainWindow.get());
     mainWindow->menuItemsChanged();
+
+    // Told once, in the window: a stored state that could not be read, and the file kept.
+    tellUser (mainWindow->getContentComponent(), mainWindow->pluginHolder->takeNotice());
 
     instanceLock->listenForSecondStarts ([this] { showMainWindowForSecondStart(); });
 }

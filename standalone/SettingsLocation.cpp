@@ -37,11 +37,16 @@ juce::PropertiesFile::Options settingsFileOptions()
     return options;
 }
 
+juce::File backupFileOf (const juce::File& settingsFile)
+{
+    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
+}
+
 bool keepBackupOf (const juce::File& settingsFile)
 {
     if (! settingsFile.existsAsFile())
         return false;
-    const auto backup = settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
+    const auto backup = backupFileOf (settingsFile);
     juce::TemporaryFile staging (backup);
     return settingsFile.copyFileTo (staging.getFile()) && staging.overwriteTargetFileWithTemporary();
 }

@@ -18,6 +18,9 @@ juce::File instanceLockFolder();
     `userConfigurationFolder()`/Pravok, per user. */
 juce::PropertiesFile::Options settingsFileOptions();
 
+/** "<name>.bak" next to the settings file. */
+juce::File backupFileOf (const juce::File& settingsFile);
+
 /** [message thread] Copies an unreadable settings file next to itself as "<name>.bak" before
     anything can replace it. The existing backup is replaced only once the copy is complete.
     Returns false when no copy could be made. */

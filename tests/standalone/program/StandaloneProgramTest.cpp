@@ -226,3 +226,49 @@ TEST_F (ProgramFixture, UnreadableSettingsFileIsKeptAsBackup)
     for (const auto* key : { "audioDeviceState", "filterState", "mainWindowPos" })
         EXPECT_TRUE (keys.contains (key)) << key;
 }
+
+namespace
+{
+struct DamagedStateCase
+{
+    const char* name;
+    const char* original;
+    const char* damaged;
+};
+
+class DamagedStateTest : public ProgramFixture, public ::testing::WithParamInterface<DamagedStateCase>
+{
+};
+
+const DamagedStateCase damagedStateCases[] = {
+    { "NotUtf8Byte", "gateThr", "gate\xd4hr" },
+    { "MismatchedCloseTag", "</DeviceName>", "</DeviceNamf>" },
+    { "MismatchedOpenTag", "<pravokPatch", "<pravokPatcj" },
+};
+} // namespace
+
+// Twelve stored programs with one damaged byte: the settings file is kept as ".bak", the user is
+// told which file was kept, and the damaged programs are not overwritten at exit.
+TEST_P (DamagedStateTest, StoredProgramsAreKeptAndTheUserIsTold)
+{
+    const auto& row = GetParam();
+    const auto storedState = makeDamagedState (row.original, row.damaged).toBase64Encoding();
+    {
+        auto settings = openSettings (settingsFile());
+        settings->setValue ("filterState", storedState);
+        ASSERT_TRUE (settings->save());
+    }
+    const auto fileBefore = settingsFile().loadFileAsString();
+
+    ASSERT_EQ (runAndClose (environment()), std::optional<int> (0));
+
+    const auto backup = settingsFile().getSiblingFile ("BrumvaleVistrel.settings.bak");
+    ASSERT_TRUE (backup.existsAsFile());
+    EXPECT_EQ (backup.loadFileAsString(), fileBefore);
+    EXPECT_EQ (openSettings (settingsFile())->getValue ("filterState"), storedState);
+    const auto said = log.loadFileAsString();
+    EXPECT_TRUE (said.contains ("kept as \"" + backup.getFullPathName() + "\"")) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P (StoredStates, DamagedStateTest, ::testing::ValuesIn (damagedStateCases),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });

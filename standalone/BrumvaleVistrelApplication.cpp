@@ -20,19 +20,14 @@ void BrumvaleVistrelApplication::initialise (const juce::String&)
         std::fprintf (stderr, "BrumvaleVistrel: cannot lock %s (%s); a second copy could start beside this one\n",
                       instanceLock->getLockFile().getFullPathName().toRawUTF8(), instanceLock->getError().toRawUTF8());
 
-    appProperties = std::make_unique<juce::ApplicationProperties>();
-    appProperties->setStorageParameters (settingsFileOptions());
-
-    // A settings file that exists but cannot be read would be replaced at exit: keep a copy.
-    auto& settings = *appProperties->getUserSettings();
-    if (! settings.isValidFile())
-        keepBackupOf (settings.getFile());
+    // A settings file that cannot be read is moved aside to ".bak" before anything replaces it.
+    settings = std::make_unique<StandaloneSettings> (settingsFileOptions());
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     constexpr int editorWidth = 650, editorHeight = 650;
     mainWindow = std::make_unique<StandaloneFilterWindow> ("Brumvale Vistrel", juce::Colour (0xff000000),
-                                                           editorWidth, editorHeight, commandManager, settings);
+                                                           editorWidth, editorHeight, commandManager, *settings);
 
     // The application icon, as the platform shows it for the program's window (task bar, switcher).
     int iconBytes = 0;
@@ -44,8 +39,17 @@ void BrumvaleVistrelApplication::initialise (const juce::String&)
     commandManager.registerAllCommandsForTarget (mainWindow.get());
     mainWindow->menuItemsChanged();
 
-    // Told once, in the window: a stored state that could not be read, and the file kept.
-    tellUser (mainWindow->getContentComponent(), mainWindow->pluginHolder->takeNotice());
+    // Told once, in the window: a settings file or a stored state that could not be read, and
+    // where it was kept; from here on, the first save that fails.
+    auto* content = mainWindow->getContentComponent();
+    tellUser (content, settings->takeNotice());
+    tellUser (content, mainWindow->pluginHolder->takeNotice());
+    settings->onNotice = [this] (const juce::String& text) {
+        tellUser (mainWindow != nullptr ? mainWindow->getContentComponent() : nullptr, text);
+    };
+    // The first save, now: a place where the settings cannot be written is told while the window
+    // is there, not found out at exit.
+    settings->saveNow (true);
 
     instanceLock->listenForSecondStarts ([this] { showMainWindowForSecondStart(); });
 }
@@ -88,7 +92,13 @@ void BrumvaleVistrelApplication::showMainWindowForSecondStart()
 void BrumvaleVistrelApplication::shutdown()
 {
     mainWindow = nullptr;
-    appProperties = nullptr; // writes what is still unsaved (the window position)
+    if (settings != nullptr)
+    {
+        // The window is gone: a failure now is told on stderr only. The program ends normally.
+        settings->onNotice = [] (const juce::String& text) { tellUser (nullptr, text); };
+        settings->saveNow(); // what is still unsaved: the programs, the window position
+        settings = nullptr;
+    }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     instanceLock = nullptr; // last: a new start may begin once the settings are written
 }
@@ -105,8 +115,8 @@ juce::ApplicationCommandManager& BrumvaleVistrelApplication::getCommandManager()
     return getRunning().commandManager;
 }
 
-juce::ApplicationProperties* BrumvaleVistrelApplication::getApplicationProperties()
+StandaloneSettings* BrumvaleVistrelApplication::getSettings()
 {
-    return getRunning().appProperties.get();
+    return getRunning().settings.get();
 }
 } // namespace standalone

@@ -2,6 +2,7 @@
 
 #include "standalone/InstanceLock.h"
 #include "standalone/StandaloneFilterWindow.h"
+#include "standalone/StandaloneSettings.h"
 #include "ui/LookAndFeel_PravokJ5.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,7 +13,8 @@ namespace standalone
 {
 /** The standalone program's application object: names the program, lets one copy run per user
     (InstanceLock.h), owns the settings file (~/.config/Pravok/BrumvaleVistrel.settings, see
-    SettingsLocation.h), installs the product look-and-feel as the default, creates the main window
+    SettingsLocation.h; read and written by StandaloneSettings, whose notices and the holder's it
+    shows in the window), installs the product look-and-feel as the default, creates the main window
     and owns the command manager through which its "Preference" menu works. It never touches the
     processor.
 
@@ -37,7 +39,7 @@ public:
 
     /** The running application's command manager and settings; only valid while it runs. */
     static juce::ApplicationCommandManager& getCommandManager();
-    static juce::ApplicationProperties* getApplicationProperties();
+    static StandaloneSettings* getSettings();
 
     StandaloneFilterWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
@@ -48,7 +50,7 @@ private:
 
     std::unique_ptr<InstanceLock> instanceLock;
     juce::ApplicationCommandManager commandManager;
-    std::unique_ptr<juce::ApplicationProperties> appProperties;
+    std::unique_ptr<StandaloneSettings> settings;
     ui::LookAndFeel_PravokJ5 lookAndFeel;
     std::unique_ptr<StandaloneFilterWindow> mainWindow;
 

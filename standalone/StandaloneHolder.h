@@ -20,7 +20,9 @@ namespace standalone
 class StandaloneHolder
 {
 public:
-    /** settings: the standalone settings file. onlyDeviceType: when given, the only device type
+    /** settings: the standalone settings file (the program's is a StandaloneSettings, which
+        saves a change by itself and ignores saveIfNeeded; the holder's saveIfNeeded calls serve
+        a plain PropertiesFile). onlyDeviceType: when given, the only device type
         the device manager offers (tests); otherwise the platform's (ALSA, JACK). The processor
         is created and its state restored before the player gets it, so its first `prepareToPlay`
         sees the restored programs. */

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace standalone_test
@@ -46,6 +47,28 @@ struct ProgramFixture : public ::testing::Test
     {
         const auto& output = outputFile == juce::File() ? log : outputFile;
         return std::make_unique<ProgramProcess> (BV_STANDALONE_BINARY, env, output.getFullPathName().toStdString());
+    }
+
+    /** Starts a command line (the program, or a wrapper that ends by exec'ing it). */
+    std::unique_ptr<ProgramProcess> startCommand (const std::vector<std::string>& commandLine,
+                                                  const std::map<std::string, std::string>& env,
+                                                  unsigned long dataLimitBytes = 0)
+    {
+        return std::make_unique<ProgramProcess> (commandLine, env, log.getFullPathName().toStdString(), dataLimitBytes);
+    }
+
+    /** Waits until the program started by `env` has finished its start (it then answers second
+        starts on its socket); false after the time. */
+    static bool waitForStartUp (const std::map<std::string, std::string>& env, int timeoutMs)
+    {
+        const auto runtime = env.find ("XDG_RUNTIME_DIR");
+        const auto folder = runtime != env.end() && ! runtime->second.empty()
+                                ? juce::File (runtime->second)
+                                : juce::File (env.at ("XDG_CONFIG_HOME"));
+        const auto socket = folder.getChildFile ("Pravok/BrumvaleVistrel.socket");
+        for (int waited = 0; waited < timeoutMs && ! socket.exists(); waited += 10)
+            juce::Thread::sleep (10);
+        return socket.exists();
     }
 
     /** A folder only its owner may enter, as a runtime folder is. */

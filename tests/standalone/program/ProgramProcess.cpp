@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -22,6 +23,13 @@ namespace standalone_test
 {
 ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::string, std::string>& environment,
                                 const std::string& logFile)
+    : ProgramProcess (std::vector<std::string> { binary }, environment, logFile)
+{
+}
+
+ProgramProcess::ProgramProcess (const std::vector<std::string>& commandLine,
+                                const std::map<std::string, std::string>& environment, const std::string& logFile,
+                                unsigned long dataLimitBytes)
 {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e != nullptr; ++e)
@@ -45,6 +53,11 @@ ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::s
     for (auto& entry : entries)
         envp.push_back (entry.data());
     envp.push_back (nullptr);
+    std::vector<std::string> arguments (commandLine);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
 
     child = fork();
     if (child == 0)
@@ -58,8 +71,12 @@ ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::s
         const int null = open ("/dev/null", O_RDONLY);
         if (null >= 0)
             dup2 (null, 0);
-        char* argv[] = { const_cast<char*> (binary.c_str()), nullptr };
-        execve (binary.c_str(), argv, envp.data());
+        if (dataLimitBytes != 0)
+        {
+            const rlimit limit { (rlim_t) dataLimitBytes, (rlim_t) dataLimitBytes };
+            setrlimit (RLIMIT_DATA, &limit);
+        }
+        execve (argv[0], argv.data(), envp.data());
         _exit (127);
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 struct _XDisplay; // Xlib's Display
@@ -17,6 +18,11 @@ class ProgramProcess
 public:
     ProgramProcess (const std::string& binary, const std::map<std::string, std::string>& environment,
                     const std::string& logFile);
+    /** commandLine: the program and its arguments (a wrapper that ends in exec keeps the process).
+        dataLimitBytes: when not 0, the limit of the process's data (RLIMIT_DATA), so that a
+        program that reads without end fails instead of filling the machine's memory. */
+    ProgramProcess (const std::vector<std::string>& commandLine, const std::map<std::string, std::string>& environment,
+                    const std::string& logFile, unsigned long dataLimitBytes = 0);
     ~ProgramProcess();
 
     pid_t pid() const noexcept { return child; }

@@ -113,6 +113,7 @@ TEST_P (SecondStartTest, OneCopyPerUser)
     auto first = start (env);
     const auto window = findWindow (first->pid(), windowTitle, 20000);
     ASSERT_NE (window, 0u) << log.loadFileAsString();
+    ASSERT_TRUE (waitForStartUp (env, 20000)) << log.loadFileAsString(); // its first save is done
     const auto settingsBefore = settingsFile().loadFileAsString();
     const auto modifiedBefore = settingsFile().getLastModificationTime();
 

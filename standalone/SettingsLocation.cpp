@@ -1,5 +1,7 @@
 #include "standalone/SettingsLocation.h"
 
+#include "ui/settings/SafeFileWrite.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +46,7 @@ juce::File backupFileOf (const juce::File& settingsFile)
 
 bool keepBackupOf (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
-        return false;
-    const auto backup = backupFileOf (settingsFile);
-    juce::TemporaryFile staging (backup);
-    return settingsFile.copyFileTo (staging.getFile()) && staging.overwriteTargetFileWithTemporary();
+    // The guarded reading (a regular file only, never waiting) and the safe write.
+    return ui::copyFileReplacing (settingsFile, backupFileOf (settingsFile));
 }
 } // namespace standalone

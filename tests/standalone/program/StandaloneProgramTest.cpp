@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 
@@ -273,3 +274,26 @@ TEST_P (DamagedStateTest, StoredProgramsAreKeptAndTheUserIsTold)
 
 INSTANTIATE_TEST_SUITE_P (StoredStates, DamagedStateTest, ::testing::ValuesIn (damagedStateCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+// A FIFO in the factory-preset set (a damaged installation) is skipped: the first editor copies
+// the presets and the window appears at once.
+TEST_F (ProgramFixture, FifoInTheFactorySetDoesNotStopTheWindow)
+{
+    const auto common = temp.folder.getChildFile ("common");
+    const auto set = common.getChildFile ("Pravok/Default Presets/BrumvaleVistrel/Ver.1.0.0");
+    ASSERT_TRUE (set.createDirectory().wasOk());
+    ASSERT_TRUE (set.getChildFile ("Lead.pvsp").replaceWithText ("a factory preset"));
+    ASSERT_EQ (mkfifo (set.getChildFile ("Pipe.pvsp").getFullPathName().toRawUTF8(), 0600), 0);
+    auto env = environment();
+    env["BRUMVALE_VISTREL_COMMON_DATA"] = common.getFullPathName().toStdString();
+
+    auto program = start (env);
+    const auto window = findWindow (program->pid(), windowTitle, 5000);
+    ASSERT_NE (window, 0u) << "no window within 5 s; the program's output:\n"
+                           << log.loadFileAsString();
+    EXPECT_EQ (closeAndWait (*program, window), std::optional<int> (0));
+
+    const auto user = home.getChildFile ("Documents/Pravok/Presets/BrumvaleVistrel");
+    EXPECT_EQ (user.getChildFile ("Lead.pvsp").loadFileAsString(), "a factory preset");
+    EXPECT_FALSE (user.getChildFile ("Pipe.pvsp").exists());
+}

@@ -130,6 +130,7 @@ TEST_P (SecondStartTest, OneCopyPerUser)
     }
     const auto secondLog = temp.folder.getChildFile ("second.log");
     ActivationWatch activations;
+    const auto started = std::chrono::steady_clock::now();
     auto second = start (secondEnv, secondLog);
 
     if (row.otherUser)
@@ -144,8 +145,12 @@ TEST_P (SecondStartTest, OneCopyPerUser)
     }
     else
     {
+        // The second start waits for the running copy's answer (at most 5 s when there is none).
         const auto status = second->waitForExit (10000);
         ASSERT_TRUE (status.has_value()) << "the second start still runs after 10 s";
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+        RecordProperty ("second_start_seconds", std::to_string (seconds));
+        std::printf ("second start ended after %.3f s\n", seconds);
         EXPECT_EQ (*status, 0) << secondLog.loadFileAsString();
         EXPECT_TRUE (activations.waitForRequestFor (window, 2000))
             << "the running copy did not ask for its window to come to the front";

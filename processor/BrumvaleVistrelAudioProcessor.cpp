@@ -526,9 +526,14 @@ void BrumvaleVistrelAudioProcessor::getCurrentProgramStateInformation (juce::Mem
 
 void BrumvaleVistrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool BrumvaleVistrelAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     std::lock_guard<std::recursive_mutex> lock (controlMutex);
     lastStateXml = parseStateBlock (data, sizeInBytes);
-    loadPatchXml (lastStateXml.get(), false, state, *this);
+    return loadPatchXml (lastStateXml.get(), false, state, *this) == stateLoaded;
 }
 
 void BrumvaleVistrelAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

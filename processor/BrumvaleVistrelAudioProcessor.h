@@ -95,6 +95,10 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** [control thread] setStateInformation with its verdict: true when the block was a full
+        state and has been taken over; false, with nothing changed, for a block that is refused
+        (not a state block, text that the strict parser refuses, a document that is no full state). */
+    virtual bool restoreState (const void* data, int sizeInBytes);
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "standalone/InstanceLock.h"
 #include "standalone/StandaloneFilterWindow.h"
+#include "standalone/StandaloneSettings.h"
 #include "ui/LookAndFeel_PravokJ5.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,13 +11,16 @@
 
 namespace standalone
 {
-/** The standalone program's application object: names the program, refuses a second instance,
-    owns the settings file (~/.config/Pravok/BrumvaleVistrel.settings, see SettingsLocation.h),
-    installs the product look-and-feel as the default, creates the main window and owns the
-    command manager through which its "Preference" menu works. It never touches the processor.
+/** The standalone program's application object: names the program, lets one copy run per user
+    (InstanceLock.h), owns the settings file (~/.config/Pravok/BrumvaleVistrel.settings, see
+    SettingsLocation.h; read and written by StandaloneSettings, whose notices and the holder's it
+    shows in the window), installs the product look-and-feel as the default, creates the main window
+    and owns the command manager through which its "Preference" menu works. It never touches the
+    processor.
 
-    A refused second start runs `shutdown` without `initialise`: nothing of the running
-    instance's settings file is read or written then. [message thread] */
+    A second start of the same user asks the running copy to bring its window to the front, says
+    so on stderr and ends (status 0; status 1 when the running copy did not answer). It reads and
+    writes nothing of the running copy's settings file. [message thread] */
 class BrumvaleVistrelApplication : public juce::JUCEApplication
 {
 public:
@@ -24,7 +29,9 @@ public:
 
     const juce::String getApplicationName() override { return "BrumvaleVistrel"; }
     const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // JUCE's own single-instance lock is one for the whole machine (in /var/tmp), and on Linux it
+    // cannot reach the running copy; the program's own lock replaces it.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
@@ -32,15 +39,18 @@ public:
 
     /** The running application's command manager and settings; only valid while it runs. */
     static juce::ApplicationCommandManager& getCommandManager();
-    static juce::ApplicationProperties* getApplicationProperties();
+    static StandaloneSettings* getSettings();
 
     StandaloneFilterWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
 private:
     static BrumvaleVistrelApplication& getRunning();
+    void endSecondStart();
+    void showMainWindowForSecondStart();
 
+    std::unique_ptr<InstanceLock> instanceLock;
     juce::ApplicationCommandManager commandManager;
-    std::unique_ptr<juce::ApplicationProperties> appProperties;
+    std::unique_ptr<StandaloneSettings> settings;
     ui::LookAndFeel_PravokJ5 lookAndFeel;
     std::unique_ptr<StandaloneFilterWindow> mainWindow;
 

@@ -1,5 +1,10 @@
 #include "standalone/SettingsLocation.h"
 
+#include "ui/settings/SafeFileWrite.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace standalone
 {
 juce::File userConfigurationFolder()
@@ -9,6 +14,17 @@ juce::File userConfigurationFolder()
     if (juce::File::isAbsolutePath (xdg))
         return juce::File (xdg);
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+}
+
+juce::File instanceLockFolder()
+{
+    const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    struct stat info;
+    // The XDG rules: the runtime folder is the user's own; anything else is not trusted with the lock.
+    if (juce::File::isAbsolutePath (runtime) && ::stat (runtime.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode)
+        && info.st_uid == ::getuid())
+        return juce::File (runtime).getChildFile ("Pravok");
+    return userConfigurationFolder().getChildFile ("Pravok");
 }
 
 juce::PropertiesFile::Options settingsFileOptions()
@@ -23,12 +39,14 @@ juce::PropertiesFile::Options settingsFileOptions()
     return options;
 }
 
+juce::File backupFileOf (const juce::File& settingsFile)
+{
+    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
+}
+
 bool keepBackupOf (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
-        return false;
-    const auto backup = settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
-    juce::TemporaryFile staging (backup);
-    return settingsFile.copyFileTo (staging.getFile()) && staging.overwriteTargetFileWithTemporary();
+    // The guarded reading (a regular file only, never waiting) and the safe write.
+    return ui::copyFileReplacing (settingsFile, backupFileOf (settingsFile));
 }
 } // namespace standalone

@@ -1,6 +1,9 @@
 #include "standalone/StandaloneHolder.h"
 
+#include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "standalone/SettingsLocation.h"
+
+#include <utility>
 
 namespace standalone
 {
@@ -146,17 +149,29 @@ void StandaloneHolder::reloadPluginState()
     if (text.isEmpty())
         return;
 
+    // Readable is what the processor itself takes over: a block that JUCE's lenient reader
+    // accepts may still be refused by the processor's strict one (a byte that is not UTF-8, a
+    // mismatched tag), and would then leave the defaults running and be overwritten at exit.
     juce::MemoryBlock block;
-    const bool readable = block.fromBase64Encoding (text) && block.getSize() > 0
-                          && juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()) != nullptr;
+    auto* own = dynamic_cast<processor::BrumvaleVistrelAudioProcessor*> (processor.get());
+    const bool readable = block.fromBase64Encoding (text) && block.getSize() > 0 && own != nullptr
+                          && own->restoreState (block.getData(), (int) block.getSize());
     if (readable)
-    {
-        processor->setStateInformation (block.getData(), (int) block.getSize());
         return;
-    }
 
-    keepBackupOf (settings.getFile());
+    const auto file = settings.getFile();
+    const auto backup = backupFileOf (file);
+    notice = keepBackupOf (file)
+                 ? "The stored programs could not be read. The settings file is kept as\n\"" + backup.getFullPathName()
+                       + "\".\nThe default programs run; the stored ones stay until something is changed."
+                 : "The stored programs could not be read, and no copy of \"" + file.getFullPathName()
+                       + "\" could be made.\nThe default programs run; the stored ones stay until something is changed.";
     storedStateUnreadable = true;
     processor->getStateInformation (stateAfterFailedLoad);
+}
+
+juce::String StandaloneHolder::takeNotice()
+{
+    return std::exchange (notice, {});
 }
 } // namespace standalone

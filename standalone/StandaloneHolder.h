@@ -10,16 +10,19 @@ namespace standalone
     standalone wrapper), the device manager and the processor player, and keeps the device setup
     ("audioDeviceState") and the plug-in state ("filterState") in the standalone settings file.
 
-    A stored plug-in state that cannot be decoded or parsed leaves the default programs; the
-    settings file is first copied to "<name>.bak", and the stored state is not replaced until the
-    processor's state differs from what it was after the failed load (the user changed something).
+    A stored plug-in state that the processor refuses leaves the default programs; the settings
+    file is first copied to "<name>.bak", the stored state is not replaced until the processor's
+    state differs from what it was after the failed load (the user changed something), and a
+    notice for the user says which file was kept.
 
     Everything here runs on the message thread; the device manager's audio thread only calls the
     player, which runs the processor under its own lock. */
 class StandaloneHolder
 {
 public:
-    /** settings: the standalone settings file. onlyDeviceType: when given, the only device type
+    /** settings: the standalone settings file (the program's is a StandaloneSettings, which
+        saves a change by itself and ignores saveIfNeeded; the holder's saveIfNeeded calls serve
+        a plain PropertiesFile). onlyDeviceType: when given, the only device type
         the device manager offers (tests); otherwise the platform's (ALSA, JACK). The processor
         is created and its state restored before the player gets it, so its first `prepareToPlay`
         sees the restored programs. */
@@ -38,6 +41,10 @@ public:
     void savePluginState();
     void reloadPluginState();
 
+    /** What the user is to be told after a stored state was refused (which file was kept): the
+        first call returns it, later ones nothing. */
+    juce::String takeNotice();
+
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::AudioDeviceManager deviceManager;
     juce::AudioProcessorPlayer player { false };
@@ -47,6 +54,7 @@ private:
 
     juce::PropertiesFile& settings;
     bool storedStateUnreadable = false;
+    juce::String notice;
     juce::MemoryBlock stateAfterFailedLoad;
     juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
 

@@ -63,6 +63,13 @@ bool RegularFileInputStream::setPosition (juce::int64 newPosition)
     return position == newPosition;
 }
 
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info
+    {};
+    return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& out)
 {
     out.reset();

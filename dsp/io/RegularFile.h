@@ -36,6 +36,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (RegularFileInputStream)
 };
 
+/** Whether `file` names a regular file (through symbolic links), looked at without opening it. */
+bool isRegularFile (const juce::File& file);
+
 /** The whole content of a regular file of at most maxBytes bytes (what a growing file gains
     after it was opened is not read); false, with out empty, for anything else. */
 bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& out);

@@ -54,7 +54,7 @@ TEST_F (HolderFixture, DeviceOutputIsTheProcessorsOutputForTheSameInput)
     auto holder = makeHolder();
     const auto calls = processorCallLog().take();
     ASSERT_FALSE (calls.empty());
-    EXPECT_EQ (calls.front(), "setStateInformation");
+    EXPECT_EQ (calls.front(), "restoreState");
     EXPECT_NE (std::find (calls.begin(), calls.end(), "prepareToPlay"), calls.end());
     EXPECT_EQ (processorCallLog().lastWrapperType, juce::AudioProcessor::wrapperType_Standalone);
     EXPECT_EQ (control->openedSampleRate.load(), deviceRate);
@@ -145,6 +145,9 @@ TEST_P (UnreadableStateTest, DefaultsRunAndTheStoredStateIsKept)
         EXPECT_EQ (snapshotOf (p).values, snapshotOf (fresh).values);
         ASSERT_TRUE (backup.existsAsFile());
         EXPECT_EQ (backup.loadFileAsString(), fileBefore);
+        // The user is told once which file was kept.
+        EXPECT_TRUE (holder->takeNotice().contains (backup.getFullPathName()));
+        EXPECT_TRUE (holder->takeNotice().isEmpty());
 
         if (row.userChangesSomething)
             p.setParameterValueNotifyingHost (parameterIndex (p, "ampGain"), 0.25f);
@@ -182,11 +185,25 @@ juce::String notAState()
     return juce::MemoryBlock (text, sizeof (text) - 1).toBase64Encoding();
 }
 
+juce::String damagedState (const char* original, const char* damaged)
+{
+    return makeDamagedState (original, damaged).toBase64Encoding();
+}
+
+// JUCE's own reader takes these blocks; the processor's refuses them.
+juce::String notUtf8State() { return damagedState ("gateThr", "gate\xd4hr"); }
+juce::String mismatchedCloseTagState() { return damagedState ("</DeviceName>", "</DeviceNamf>"); }
+juce::String mismatchedOpenTagState() { return damagedState ("<pravokPatch", "<pravokPatcj"); }
+
 const UnreadableStateCase unreadableCases[] = {
     { "NotBase64", notBase64, false },
     { "NotAState", notAState, false },
     { "Truncated", truncatedState, false },
     { "TruncatedThenChanged", truncatedState, true },
+    { "NotUtf8Byte", notUtf8State, false },
+    { "NotUtf8ByteThenChanged", notUtf8State, true },
+    { "MismatchedCloseTag", mismatchedCloseTagState, false },
+    { "MismatchedOpenTag", mismatchedOpenTagState, false },
 };
 } // namespace
 

@@ -2,7 +2,11 @@
 
 #include "standalone/SettingsLocation.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace juce
@@ -81,6 +85,20 @@ juce::MemoryBlock makeDistinctProgramsState()
     return block;
 }
 
+juce::MemoryBlock makeDamagedState (const char* original, const char* damaged)
+{
+    auto block = makeDistinctProgramsState();
+    const auto length = std::strlen (original);
+    EXPECT_EQ (std::strlen (damaged), length);
+    auto* bytes = static_cast<char*> (block.getData());
+    auto* end = bytes + block.getSize();
+    auto* at = std::search (bytes, end, original, original + length);
+    EXPECT_NE (at, end) << original;
+    if (at != end)
+        std::memcpy (at, damaged, length);
+    return block;
+}
+
 ProgramsSnapshot snapshotOfState (const juce::MemoryBlock& state)
 {
     processor::BrumvaleVistrelAudioProcessor p;
@@ -121,10 +139,11 @@ namespace
             BrumvaleVistrelAudioProcessor::prepareToPlay (sampleRate, samplesPerBlock);
         }
 
-        void setStateInformation (const void* data, int sizeInBytes) override
+        // setStateInformation comes here too.
+        bool restoreState (const void* data, int sizeInBytes) override
         {
-            processorCallLog().add ("setStateInformation");
-            BrumvaleVistrelAudioProcessor::setStateInformation (data, sizeInBytes);
+            processorCallLog().add ("restoreState");
+            return BrumvaleVistrelAudioProcessor::restoreState (data, sizeInBytes);
         }
     };
 } // namespace

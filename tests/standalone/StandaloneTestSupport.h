@@ -41,13 +41,17 @@ ProgramsSnapshot snapshotOf (const processor::BrumvaleVistrelAudioProcessor& p);
     each program's side A and B get their own values of a few parameters, program 7 is current. */
 juce::MemoryBlock makeDistinctProgramsState();
 
+/** makeDistinctProgramsState with the first occurrence of `original` in its XML text replaced by
+    `damaged`, of the same length (a test failure when there is none). */
+juce::MemoryBlock makeDamagedState (const char* original, const char* damaged);
+
 /** The state block decoded into a fresh processor. */
 ProgramsSnapshot snapshotOfState (const juce::MemoryBlock& state);
 
 /** Parameter index by name ("onBypass" ...), -1 if none. */
 int parameterIndex (const processor::BrumvaleVistrelAudioProcessor& p, const juce::String& name);
 
-/** Calls of the processor the holder made, in order ("setStateInformation", "prepareToPlay"). */
+/** Calls of the processor the holder made, in order ("restoreState", "prepareToPlay"). */
 struct ProcessorCallLog
 {
     void add (std::string call);

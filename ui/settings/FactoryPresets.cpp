@@ -2,6 +2,8 @@
 
 #include "ui/settings/SafeFileWrite.h"
 
+#include "dsp/io/RegularFile.h"
+
 namespace ui::factory
 {
 namespace
@@ -28,6 +30,10 @@ namespace
             if (entry.isDirectory())
             {
                 ok = copyTree (file, destination, result, depth + 1) && ok;
+            }
+            else if (! dsp::isRegularFile (file))
+            {
+                continue; // a FIFO, a device or a socket is no preset: skipped, never opened
             }
             else if (! destination.exists())
             {

@@ -26,8 +26,9 @@ namespace factory
     temporary file in the target folder and renamed once complete, so no cut preset is left. */
     InstallResult installFactoryPresets (const Locations& locations, bool v100Copied);
 
-    /** [message thread] Copies the files of source's tree that target lacks; hidden entries and
-    symbolic links are skipped, the depth is bounded. Counts into result; true when nothing
+    /** [message thread] Copies the files of source's tree that target lacks; hidden entries,
+    symbolic links and anything that is not a regular file or a folder (a FIFO, a device) are
+    skipped, the depth is bounded; each file is read without blocking. Counts into result; true when nothing
     failed. */
     bool copyMissingFiles (const juce::File& source, const juce::File& target, InstallResult& result);
 } // namespace factory

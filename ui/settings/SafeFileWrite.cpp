@@ -1,5 +1,7 @@
 #include "ui/settings/SafeFileWrite.h"
 
+#include "dsp/io/RegularFile.h"
+
 namespace ui
 {
 bool replaceFileWith (const juce::File& target, const void* data, size_t numBytes)
@@ -28,10 +30,10 @@ bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& xml)
 
 bool copyFileReplacing (const juce::File& source, const juce::File& target, juce::int64 maxBytes)
 {
-    if (! source.existsAsFile() || source.getSize() > maxBytes)
-        return false;
+    // The guarded reading: a regular file only, opened without blocking (JUCE's loadFileAsData
+    // waits for ever in open() on a FIFO), at most maxBytes.
     juce::MemoryBlock bytes;
-    if (! source.loadFileAsData (bytes))
+    if (maxBytes < 0 || ! dsp::readRegularFile (source, (std::size_t) maxBytes, bytes))
         return false;
     return replaceFileWith (target, bytes.getData(), bytes.getSize());
 }

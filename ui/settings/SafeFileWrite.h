@@ -15,6 +15,7 @@ bool replaceFileWith (const juce::File& target, const void* data, size_t numByte
 /** The document in XmlElement's default text format (declaration, CR LF line ends). */
 bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& xml);
 
-/** Copies source (at most maxBytes) to target the same way. */
+/** Copies source (a regular file of at most maxBytes, read without blocking) to target the same
+    way; false for anything else (a FIFO, a device, a folder). */
 bool copyFileReplacing (const juce::File& source, const juce::File& target, juce::int64 maxBytes = 64 << 20);
 } // namespace ui

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+#include <sys/stat.h>
 
 namespace standalone_test
 {
@@ -21,25 +23,58 @@ struct ProgramFixture : public ::testing::Test
     {
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "no display: Xvfb could not be started";
-        if (! waitForNoRunningInstance (30000))
-            GTEST_SKIP() << "another Brumvale Vistrel runs on this machine; the program allows one instance";
         home.createDirectory();
+        // The program's one-copy lock lives here: a copy of anyone else (another test, another
+        // user) never meets this run's lock.
+        ASSERT_TRUE (makePrivateFolder (runtimeHome));
         internWindowManagerAtoms();
     }
 
-    /** The environment of a run: this home, this configuration folder; JACK pointed at a server
-        that does not exist unless a test sets one. */
+    /** The environment of a run: this home, this configuration and runtime folder; JACK pointed
+        at a server that does not exist unless a test sets one. */
     std::map<std::string, std::string> environment() const
     {
         return { { "HOME", home.getFullPathName().toStdString() },
                  { "XDG_CONFIG_HOME", configHome.getFullPathName().toStdString() },
+                 { "XDG_RUNTIME_DIR", runtimeHome.getFullPathName().toStdString() },
                  { "JACK_DEFAULT_SERVER", "bv-none-" + std::to_string (getpid()) },
                  { "JACK_NO_START_SERVER", "1" } };
     }
 
-    std::unique_ptr<ProgramProcess> start (const std::map<std::string, std::string>& env)
+    /** Starts the program; its output goes to `outputFile` (the fixture's log unless given). */
+    std::unique_ptr<ProgramProcess> start (const std::map<std::string, std::string>& env,
+                                           const juce::File& outputFile = {})
     {
-        return std::make_unique<ProgramProcess> (BV_STANDALONE_BINARY, env, log.getFullPathName().toStdString());
+        const auto& output = outputFile == juce::File() ? log : outputFile;
+        return std::make_unique<ProgramProcess> (BV_STANDALONE_BINARY, env, output.getFullPathName().toStdString());
+    }
+
+    /** Starts a command line (the program, or a wrapper that ends by exec'ing it). */
+    std::unique_ptr<ProgramProcess> startCommand (const std::vector<std::string>& commandLine,
+                                                  const std::map<std::string, std::string>& env,
+                                                  unsigned long dataLimitBytes = 0)
+    {
+        return std::make_unique<ProgramProcess> (commandLine, env, log.getFullPathName().toStdString(), dataLimitBytes);
+    }
+
+    /** Waits until the program started by `env` has finished its start (it then answers second
+        starts on its socket); false after the time. */
+    static bool waitForStartUp (const std::map<std::string, std::string>& env, int timeoutMs)
+    {
+        const auto runtime = env.find ("XDG_RUNTIME_DIR");
+        const auto folder = runtime != env.end() && ! runtime->second.empty()
+                                ? juce::File (runtime->second)
+                                : juce::File (env.at ("XDG_CONFIG_HOME"));
+        const auto socket = folder.getChildFile ("Pravok/BrumvaleVistrel.socket");
+        for (int waited = 0; waited < timeoutMs && ! socket.exists(); waited += 10)
+            juce::Thread::sleep (10);
+        return socket.exists();
+    }
+
+    /** A folder only its owner may enter, as a runtime folder is. */
+    static bool makePrivateFolder (const juce::File& folder)
+    {
+        return folder.createDirectory().wasOk() && chmod (folder.getFullPathName().toRawUTF8(), 0700) == 0;
     }
 
     /** Starts the program, waits for its window, presses the close button; the exit status. */
@@ -80,6 +115,7 @@ struct ProgramFixture : public ::testing::Test
     TemporaryFolder temp;
     juce::File home { temp.folder.getChildFile ("home") };
     juce::File configHome { temp.folder.getChildFile ("config") };
+    juce::File runtimeHome { temp.folder.getChildFile ("runtime") };
     juce::File log { temp.folder.getChildFile ("program.log") };
 };
 } // namespace standalone_test

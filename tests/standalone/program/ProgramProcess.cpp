@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -22,6 +23,13 @@ namespace standalone_test
 {
 ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::string, std::string>& environment,
                                 const std::string& logFile)
+    : ProgramProcess (std::vector<std::string> { binary }, environment, logFile)
+{
+}
+
+ProgramProcess::ProgramProcess (const std::vector<std::string>& commandLine,
+                                const std::map<std::string, std::string>& environment, const std::string& logFile,
+                                unsigned long dataLimitBytes)
 {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e != nullptr; ++e)
@@ -45,6 +53,11 @@ ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::s
     for (auto& entry : entries)
         envp.push_back (entry.data());
     envp.push_back (nullptr);
+    std::vector<std::string> arguments (commandLine);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
 
     child = fork();
     if (child == 0)
@@ -58,8 +71,12 @@ ProgramProcess::ProgramProcess (const std::string& binary, const std::map<std::s
         const int null = open ("/dev/null", O_RDONLY);
         if (null >= 0)
             dup2 (null, 0);
-        char* argv[] = { const_cast<char*> (binary.c_str()), nullptr };
-        execve (binary.c_str(), argv, envp.data());
+        if (dataLimitBytes != 0)
+        {
+            const rlimit limit { (rlim_t) dataLimitBytes, (rlim_t) dataLimitBytes };
+            setrlimit (RLIMIT_DATA, &limit);
+        }
+        execve (argv[0], argv.data(), envp.data());
         _exit (127);
     }
 }
@@ -225,18 +242,39 @@ bool pressCloseButton (unsigned long window)
     return sent;
 }
 
-bool waitForNoRunningInstance (int timeoutMs)
+ActivationWatch::ActivationWatch() : display (XOpenDisplay (nullptr))
 {
+    if (display == nullptr)
+        return;
+    activeWindowAtom = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+    // A client message sent to the root with the substructure masks reaches every client that
+    // selected either of them; the redirect mask is the window manager's, the notify mask anyone's.
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    XSync (display, False);
+}
+
+ActivationWatch::~ActivationWatch()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+bool ActivationWatch::waitForRequestFor (unsigned long window, int timeoutMs)
+{
+    if (display == nullptr)
+        return false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     do
     {
-        juce::InterProcessLock lock ("juceAppLock_BrumvaleVistrel");
-        if (lock.enter (0))
+        while (XPending (display) > 0)
         {
-            lock.exit();
-            return true;
+            XEvent event;
+            XNextEvent (display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == activeWindowAtom
+                && event.xclient.window == window)
+                return true;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }

@@ -3,7 +3,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
+
+struct _XDisplay; // Xlib's Display
 
 namespace standalone_test
 {
@@ -15,6 +18,11 @@ class ProgramProcess
 public:
     ProgramProcess (const std::string& binary, const std::map<std::string, std::string>& environment,
                     const std::string& logFile);
+    /** commandLine: the program and its arguments (a wrapper that ends in exec keeps the process).
+        dataLimitBytes: when not 0, the limit of the process's data (RLIMIT_DATA), so that a
+        program that reads without end fails instead of filling the machine's memory. */
+    ProgramProcess (const std::vector<std::string>& commandLine, const std::map<std::string, std::string>& environment,
+                    const std::string& logFile, unsigned long dataLimitBytes = 0);
     ~ProgramProcess();
 
     pid_t pid() const noexcept { return child; }
@@ -40,7 +48,19 @@ void internWindowManagerAtoms();
     WM_DELETE_WINDOW. */
 bool pressCloseButton (unsigned long window);
 
-/** Waits until `lockName` (JUCE's single-instance lock) can be had, i.e. no other copy of the
-    program runs on this machine; false when it is still held after the time. */
-bool waitForNoRunningInstance (int timeoutMs);
+/** Watches the root window of the display named by DISPLAY for the request a program sends to
+    have one of its windows raised and focused (_NET_ACTIVE_WINDOW), as a window manager receives
+    it. Requests sent before construction are not seen. */
+class ActivationWatch
+{
+public:
+    ActivationWatch();
+    ~ActivationWatch();
+    /** True once a request for `window` arrived within the time. */
+    bool waitForRequestFor (unsigned long window, int timeoutMs);
+
+private:
+    ::_XDisplay* display = nullptr;
+    unsigned long activeWindowAtom = 0;
+};
 } // namespace standalone_test

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -143,3 +148,28 @@ TEST (Locations, DefaultsLieUnderTheTwoRoots)
     EXPECT_EQ (l.userManual().getFullPathName(), "/opt/Pravok/User Manuals/BrumvaleVistrel Manual.pdf");
 }
 } // namespace
+
+// A FIFO in a factory set (a damaged installation) is skipped without being opened: JUCE's
+// loadFileAsData would wait in open() for a writer, and the first editor would never appear.
+TEST_F (FactoryInstall, FifoInASetIsSkipped)
+{
+    writeSet (locations.factorySet100(), set100);
+    const auto fifo = locations.factorySet100().getChildFile ("Clean/Pipe.pvsp");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    auto install = std::async (std::launch::async, [this] { return ui::factory::installFactoryPresets (locations, false); });
+    if (install.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        // Let the blocked open (and read) end, so that the test ends.
+        const int fd = open (fifo.getFullPathName().toRawUTF8(), O_WRONLY);
+        if (fd >= 0)
+            close (fd);
+        install.wait();
+        FAIL() << "the installation waited on the FIFO";
+    }
+    const auto result = install.get();
+    EXPECT_TRUE (result.v100Copied);
+    EXPECT_EQ (result.filesFailed, 0);
+    EXPECT_EQ (filesIn (locations.userPresetFolder()), set100);
+    EXPECT_FALSE (locations.userPresetFolder().getChildFile ("Clean/Pipe.pvsp").exists());
+}

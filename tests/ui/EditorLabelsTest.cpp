@@ -178,7 +178,7 @@ TEST_P (LabelPlacementTest, LiesBesideItsControlAndUnderNoWidget)
     ASSERT_NE (control, nullptr);
     const int on = printedOnNumber (l);
     ASSERT_GE (on, 0) << "printed on an unknown widget " << l.printedOn;
-    const auto box = rect (l.box);
+    const auto box = rect (labelBoxInEditor (l));
     ASSERT_FALSE (box.isEmpty());
 
     // Inside the picture it is printed on.
@@ -220,7 +220,7 @@ TEST_P (LabelPlacementTest, LiesBesideItsControlAndUnderNoWidget)
         const auto& other = controlLabels()[(std::size_t) k];
         if (k == GetParam() || neverShownTogether (printedChain, selfAndAncestors (printedOnNumber (other))))
             continue;
-        EXPECT_FALSE (box.intersects (rect (other.box))) << "on the label " << other.text;
+        EXPECT_FALSE (box.intersects (rect (labelBoxInEditor (other)))) << "on the label " << other.text;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_P (LabelLegibilityTest, EveryShownLabelStandsOutFromWhatIsBehindIt)
         // What is behind the text is the box's median luminance (the letters cover less than
         // half of it); the letters are the pixels that differ from it by 4.5:1 or more.
         std::vector<double> lum;
-        const auto box = rect (l.box);
+        const auto box = rect (labelBoxInEditor (l));
         for (int y = box.getY(); y < box.getBottom(); ++y)
             for (int x = box.getX(); x < box.getRight(); ++x)
                 lum.push_back (luminance (shot.getPixelAt (x, y)));

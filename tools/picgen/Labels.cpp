@@ -42,7 +42,8 @@ void printLabels (juce::Graphics& g, const char* printedOn, const PaintKit& kit)
     {
         if (std::strcmp (l.printedOn, printedOn) != 0)
             continue;
-        const juce::Rectangle<int> box (l.box.x - originX, l.box.y - originY, l.box.width, l.box.height);
+        const auto b = ui::labelBoxInEditor (l);
+        const juce::Rectangle<int> box (b.x - originX, b.y - originY, b.width, b.height);
         const auto font = kit.font (fontHeightForCaps (kit, l.capHeight)).withHorizontalScale (l.squeeze);
         juce::StringArray lines;
         lines.addTokens (l.text, "\n", "");

@@ -14,7 +14,7 @@ struct ControlLabel
     const char* text;      // capitals and digits; '\n' separates lines of equal height
     const char* control;   // inventory name of the control it names
     const char* printedOn; // inventory name of the picture widget it is printed on; "" = background
-    WidgetBounds box;      // in the editor's coordinates; the ink stays inside
+    WidgetBounds box;      // from the control's top-left corner (its inventory place); the ink stays inside
     int capHeight;         // height of the capitals in pixels
     float squeeze;         // horizontal scale of the letters (1 = the font's own width)
     int justification;     // -1 left, 0 centred, 1 right
@@ -27,6 +27,9 @@ const std::array<ControlLabel, numControlLabels>& controlLabels() noexcept;
 
 /** The entry of that name, or nullptr. */
 const WidgetEntry* findInventoryEntry (const char* name) noexcept;
+
+/** The label's box in the editor's coordinates: its offset added to its control's place. */
+WidgetBounds labelBoxInEditor (const ControlLabel& label) noexcept;
 
 /** An entry's bounds in the editor's coordinates (its parents' positions added). The pads, whose
     bounds come from the pad geometry, give their inventory bounds. */

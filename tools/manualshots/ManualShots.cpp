@@ -27,7 +27,7 @@ using ui::BrumvaleVistrelAudioProcessorEditor;
 constexpr float scale = 2.0f; // pictures at twice the screen's pixels, for print
 
 // The file list's dates are the files' own: fixed, so that the picture does not change.
-const juce::Time fixedFileTime (2027, 0, 1, 12, 0, 0, 0, false);
+const juce::Time fixedFileTime (2027, 0, 1, 12, 0, 0, 0, true); // shown as 12:00 in any time zone
 
 void fixTimes (const juce::File& folder)
 {

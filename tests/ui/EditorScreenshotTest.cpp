@@ -1,4 +1,5 @@
 #include "tests/ui/EditorFixture.h"
+#include "ui/editor/EditorSnapshot.h"
 
 namespace ui::test
 {
@@ -22,8 +23,7 @@ TEST_P (EditorScreenshotTest, WritesTheEditorAsShown)
     GetParam().setUp (*this);
     auto& ed = openEditor();
     GetParam().afterOpening (ed);
-    ed.refresh();
-    const auto shot = ed.createComponentSnapshot (ed.getLocalBounds());
+    const auto shot = snapshotEditor (ed);
     const juce::File folder (BV_SCREENSHOT_DIR);
     folder.createDirectory();
     const auto file = folder.getChildFile (juce::String (GetParam().name) + ".png");

@@ -19,7 +19,8 @@ namespace palette
     constexpr juce::uint32 bevelLight = 0xff4a4b52;
     constexpr juce::uint32 bevelDark = 0xff08080a;
     constexpr juce::uint32 chrome = 0xffc9ccd2;
-    constexpr juce::uint32 legend = 0xffd9d4c7; // printed marks on the panel
+    constexpr juce::uint32 legend = 0xffd9d4c7;    // printed marks on the panel
+    constexpr juce::uint32 lettering = 0xfff0ebdf; // printed names of the controls
     constexpr juce::uint32 amber = 0xffffae35;
     constexpr juce::uint32 amberDim = 0xff4a3416;
     constexpr juce::uint32 red = 0xffff3b2e;

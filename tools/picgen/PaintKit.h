@@ -28,6 +28,10 @@ juce::Image paintControlPicture (ui::pictures::Picture picture, const PaintKit& 
 juce::Image paintMicrophonePicture (ui::pictures::Picture picture, const PaintKit& kit);
 juce::Image paintDialogPicture (ui::pictures::Picture picture, const PaintKit& kit);
 
+/** Prints the editor's control labels (ui/editor/EditorLabels) that belong on the picture of the
+    widget named printedOn ("" for the background) into g, the picture's own coordinates. */
+void printLabels (juce::Graphics& g, const char* printedOn, const PaintKit& kit);
+
 /** One sheet with every frame of every picture laid out in rows, for review. */
 juce::Image makeContactSheet (const std::vector<juce::Image>& pictures, const PaintKit& kit);
 

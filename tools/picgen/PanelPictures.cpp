@@ -130,7 +130,7 @@ namespace
         g.drawDashedLine ({ centreX, baffleY + 9.0f, centreX, 618.0f }, dashes, 2, 1.0f);
     }
 
-    juce::Image background (const PaintKit&)
+    juce::Image background (const PaintKit& kit)
     {
         auto image = blankPicture (ui::pictures::spec (Picture::background));
         juce::Graphics g (image);
@@ -138,16 +138,18 @@ namespace
 
         // Amplifier head: grille, badge and the control plate.
         drawPiping (g, { 8.0f, 36.0f, 634.0f, 216.0f }, 10.0f);
-        const Rectangle<float> grille (20.0f, 46.0f, 610.0f, 114.0f);
+        const Rectangle<float> grille (20.0f, 46.0f, 610.0f, 92.0f);
         fillGrilleCloth (g, grille, 21u);
         g.setColour (Colours::black.withAlpha (0.7f));
         g.drawRect (grille, 1.5f);
         drawEmblem (g, Rectangle<float> (150.0f, 62.0f).withCentre (grille.getCentre()));
 
-        const Rectangle<float> plate (112.0f, 168.0f, 428.0f, 78.0f);
+        // The plate leaves room for the printed names: the type and channel legends above the
+        // switches, the names below the switches and knobs.
+        const Rectangle<float> plate (112.0f, 146.0f, 428.0f, 102.0f);
         g.setColour (Colours::black.withAlpha (0.6f));
         g.fillRoundedRectangle (plate.translated (0.0f, 2.0f), 5.0f);
-        fillPlate (g, plate, Colour (0xff35363c), 5.0f, 31u);
+        fillPlate (g, plate, Colour (0xff27282d), 5.0f, 31u); // dark enough for the names at its lit top
         for (const auto c : { plate.getTopLeft().translated (7, 7), plate.getTopRight().translated (-7, 7),
                               plate.getBottomLeft().translated (7, -7), plate.getBottomRight().translated (-7, -7) })
             drawScrew (g, c, 3.0f);
@@ -157,9 +159,9 @@ namespace
         drawKnobScale (g, { 517.0f, 213.0f }, 10.0f, 3);
         // Separator between the switch group and the tone controls.
         g.setColour (Colours::black.withAlpha (0.45f));
-        g.drawLine (266.5f, 178.0f, 266.5f, 238.0f, 1.0f);
+        g.drawLine (266.5f, 156.0f, 266.5f, 244.0f, 1.0f);
         g.setColour (Colours::white.withAlpha (0.08f));
-        g.drawLine (267.5f, 178.0f, 267.5f, 238.0f, 1.0f);
+        g.drawLine (267.5f, 156.0f, 267.5f, 244.0f, 1.0f);
 
         // Input jack on the left of the plate.
         const juce::Point<float> jack (62.0f, 207.0f);
@@ -174,7 +176,8 @@ namespace
         fillGrilleCloth (g, cabGrille, 41u);
         g.setColour (Colours::black.withAlpha (0.7f));
         g.drawRect (cabGrille, 1.5f);
-        const Rectangle<float> band (24.0f, 352.0f, 602.0f, 96.0f);
+        // The band reaches into the margins, where the buttons of each side are named.
+        const Rectangle<float> band (11.0f, 352.0f, 628.0f, 96.0f);
         fillPlate (g, band, Colour (0xff1a1a1e), 4.0f, 51u);
 
         const Rectangle<float> floor (8.0f, baffleY, 634.0f, 198.0f);
@@ -183,6 +186,7 @@ namespace
         g.fillRect (8.0f, baffleY - 1.0f, 634.0f, 2.0f);
         drawSpeakerAxis (g, speakerCentreAX, speakerEdgeAX);
         drawSpeakerAxis (g, speakerCentreBX, speakerEdgeBX);
+        printLabels (g, "", kit);
         return image;
     }
 
@@ -210,7 +214,7 @@ namespace
         g.drawRoundedRectangle (area.translated (0.0f, 1.0f), 3.0f, 1.0f);
     }
 
-    juce::Image topBar()
+    juce::Image topBar (const PaintKit& kit)
     {
         auto image = blankPicture (ui::pictures::spec (Picture::topBar));
         juce::Graphics g (image);
@@ -218,11 +222,12 @@ namespace
         fillRecess (g, { 1.0f, 7.0f, 56.0f, 17.0f }, 3.0f);    // input routing
         fillRecess (g, { 170.0f, 4.0f, 141.0f, 22.0f }, 3.0f); // preset name
         fillRecess (g, { 587.0f, 7.0f, 40.0f, 17.0f }, 3.0f);  // oversampling
-        groupBox (g, { 446.0f, 9.5f, 108.0f, 19.0f });         // noise gate
+        groupBox (g, { 446.0f, 1.5f, 110.0f, 27.0f });         // noise gate, its names inside
+        printLabels (g, "inputContainer_", kit);
         return image;
     }
 
-    juce::Image bottomBar()
+    juce::Image bottomBar (const PaintKit& kit)
     {
         auto image = blankPicture (ui::pictures::spec (Picture::bottomBar));
         juce::Graphics g (image);
@@ -232,7 +237,8 @@ namespace
         for (int i = 0; i < 5; ++i) // a row of dots after the badge, the about screen's click area
             g.fillEllipse (50.0f + 8.0f * (float) i, 13.5f, 3.0f, 3.0f);
         fillRecess (g, { 184.0f, 3.0f, 212.0f, 23.0f }, 3.0f); // impulse-response name
-        groupBox (g, { 434.0f, 9.5f, 90.0f, 19.0f });          // output filter
+        groupBox (g, { 434.0f, 1.5f, 91.0f, 27.0f });          // output filter, its names inside
+        printLabels (g, "outputContainer_", kit);
         return image;
     }
 
@@ -250,10 +256,12 @@ namespace
         fillRecess (g, { x0, 2.5f, x1 - x0, 4.0f }, 2.0f);
     }
 
-    void drawTicks (juce::Graphics& g, float x0, float x1, int count, int longEvery)
+    void drawTicks (juce::Graphics& g, float x0, float x1, int count, int longEvery, int skip = -1)
     {
         for (int i = 0; i <= count; ++i)
         {
+            if (i == skip)
+                continue;
             const float x = x0 + (x1 - x0) * (float) i / (float) count;
             const bool major = i % longEvery == 0;
             g.setColour (Colour (palette::legend).withAlpha (major ? 0.75f : 0.4f));
@@ -271,9 +279,11 @@ namespace
 
     void drawPanMarks (juce::Graphics& g, float x0, float x1)
     {
-        drawTicks (g, x0, x1, 2, 1);
-        g.setColour (Colour (palette::legend).withAlpha (0.2f));
-        g.fillRect (x0, 13.5f, x1 - x0, 1.0f);
+        // L and R at the ends and PAN in the middle are printed; a faint rule joins them.
+        const float mid = 0.5f * (x0 + x1);
+        g.setColour (Colour (palette::legend).withAlpha (0.25f));
+        g.fillRect (x0 + 8.0f, 14.0f, mid - 21.0f - (x0 + 8.0f), 1.0f);
+        g.fillRect (mid + 21.0f, 14.0f, x1 - 8.0f - (mid + 21.0f), 1.0f);
     }
 
     juce::Image mixBar (const PaintKit& kit)
@@ -281,13 +291,12 @@ namespace
         auto image = blankPicture (ui::pictures::spec (Picture::mixBar));
         juce::Graphics g (image);
         drawTrack (g, 1.0f, 291.0f);
-        drawTicks (g, 5.0f, 287.0f, 10, 5);
-        drawCentredText (g, "A", { 14.0f, 10.0f, 12.0f, 11.0f }, kit.font (9.0f), Colour (palette::legend).withAlpha (0.8f));
-        drawCentredText (g, "B", { 266.0f, 10.0f, 12.0f, 11.0f }, kit.font (9.0f), Colour (palette::legend).withAlpha (0.8f));
+        drawTicks (g, 5.0f, 287.0f, 10, 5, 5); // the middle one gives way to the name
+        printLabels (g, "cabMicMonoSliderBG_", kit);
         return image;
     }
 
-    juce::Image volumePanBar (bool sideA)
+    juce::Image volumePanBar (bool sideA, const PaintKit& kit)
     {
         auto image = blankPicture (ui::pictures::spec (sideA ? Picture::volumePanBarA : Picture::volumePanBarB));
         juce::Graphics g (image);
@@ -295,8 +304,13 @@ namespace
         const float volX = sideA ? 0.0f : 124.0f, panX = sideA ? 125.0f : 0.0f;
         drawTrack (g, volX + 1.0f, volX + 115.0f);
         drawTrack (g, panX + 1.0f, juce::jmin (239.0f, panX + 115.0f));
-        drawVolumeWedge (g, volX + 5.0f, volX + 111.0f);
-        drawPanMarks (g, panX + 5.0f, juce::jmin (235.0f, panX + 111.0f));
+        // The name sits at the quiet end of the volume track, the wedge grows towards loud.
+        if (sideA)
+            drawVolumeWedge (g, volX + 52.0f, volX + 111.0f);
+        else
+            drawVolumeWedge (g, volX + 53.0f, volX + 111.0f);
+        drawPanMarks (g, panX + 1.0f, juce::jmin (239.0f, panX + 115.0f));
+        printLabels (g, sideA ? "micVolPanLeftBG_" : "micVolPanRightBG_", kit);
         return image;
     }
 
@@ -406,15 +420,15 @@ juce::Image paintPanelPicture (Picture picture, const PaintKit& kit)
     if (picture == Picture::background)
         return background (kit);
     if (picture == Picture::topBar)
-        return topBar();
+        return topBar (kit);
     if (picture == Picture::bottomBar)
-        return bottomBar();
+        return bottomBar (kit);
     if (picture == Picture::menuBar)
         return menuBar();
     if (picture == Picture::mixBar)
         return mixBar (kit);
     if (picture == Picture::volumePanBarA || picture == Picture::volumePanBarB)
-        return volumePanBar (picture == Picture::volumePanBarA);
+        return volumePanBar (picture == Picture::volumePanBarA, kit);
     if (picture == Picture::cabinetPanelPicture)
         return cabinetPicture();
     if (picture == Picture::dialogPanel)

@@ -276,6 +276,61 @@ TEST_P (LabelLegibilityTest, EveryShownLabelStandsOutFromWhatIsBehindIt)
     EXPECT_GE (checked, GetParam() ? 38 : 33);
 }
 
+/** Whether the entry lies inside the cabinet panel (its parents reach the panel's container). */
+bool insideCabinetPanel (const WidgetEntry& e)
+{
+    for (int n = e.parent; n > 0; n = inventoryEntry (n).parent)
+        if (n == entry::cabContainer)
+            return true;
+    return false;
+}
+
+// With the cabinet panel hidden the band behind it is bare: the names of the panel's buttons
+// printed in its margins go with the panel, and their places show the band's own brushing (each
+// of its rows is one shade from edge to edge, as in the middle of the band).
+TEST_F (EditorFixture, WithTheCabinetPanelHiddenItsNamesAreGone)
+{
+    auto& ed = openEditor();
+    auto& panelButton = ed.widget<juce::Button> (entry::cabsetButton);
+    panelButton.setToggleState (false, juce::dontSendNotification);
+    ed.toggleCabinetPanel();
+    ASSERT_FALSE (ed.getWidget (entry::cabContainer).isVisible());
+    const auto shot = ed.createComponentSnapshot (ed.getLocalBounds(), true, 1.0f);
+    const int bandMiddle = editorWidth / 2;
+    int checked = 0;
+    for (const auto& l : controlLabels())
+    {
+        const auto* control = findInventoryEntry (l.control);
+        ASSERT_NE (control, nullptr);
+        if (std::strlen (l.printedOn) != 0 || ! insideCabinetPanel (*control))
+            continue;
+        SCOPED_TRACE (std::string (l.text) + " for " + l.control);
+        ++checked;
+        const auto box = rect (labelBoxInEditor (l));
+        int differing = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                differing += shot.getPixelAt (x, y) != shot.getPixelAt (bandMiddle, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << "pixels of the name still differ from the bare band";
+    }
+    EXPECT_EQ (checked, 6) << "A, B and the phase and angle names of both sides";
+
+    // Shown again, the names are back.
+    panelButton.setToggleState (true, juce::dontSendNotification);
+    ed.toggleCabinetPanel();
+    const auto shown = ed.createComponentSnapshot (ed.getLocalBounds(), true, 1.0f);
+    int differing = 0;
+    for (const auto& l : controlLabels())
+        if (std::string (l.control) == "cabOnButtonA_")
+        {
+            const auto box = rect (labelBoxInEditor (l));
+            for (int y = box.getY(); y < box.getBottom(); ++y)
+                for (int x = box.getX(); x < box.getRight(); ++x)
+                    differing += shown.getPixelAt (x, y) != shown.getPixelAt (bandMiddle, y) ? 1 : 0;
+        }
+    EXPECT_GT (differing, 0) << "the side's name is printed while the panel shows";
+}
+
 TEST (LabelTableTest, CapitalsAreLargeEnoughToReadAtOneToOne)
 {
     for (const auto& l : controlLabels())

@@ -1,6 +1,7 @@
 #include "ui/editor/BrumvaleVistrelAudioProcessorEditor.h"
 
 #include "processor/BrumvaleVistrelAudioProcessor.h"
+#include "ui/editor/EditorLabels.h"
 #include "ui/editor/MicPadGeometry.h"
 #include "ui/editor/ProductSettings.h"
 #include "ui/settings/ExternalOpener.h"
@@ -10,6 +11,19 @@
 namespace ui
 {
 namespace pi = processor::param;
+
+namespace
+{
+    /** Whether the inventory entry of that name lies inside the cabinet panel. */
+    bool isInsideCabinetPanel (const char* name)
+    {
+        const auto* e = findInventoryEntry (name);
+        for (int n = e != nullptr ? e->parent : 0; n > 0; n = inventoryEntry (n).parent)
+            if (n == entry::cabContainer)
+                return true;
+        return false;
+    }
+} // namespace
 
 EditorEnvironment EditorEnvironment::standard()
 {
@@ -71,6 +85,24 @@ void BrumvaleVistrelAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
     g.drawImageAt (backgroundImage, 0, 0);
+    if (! getWidget (entry::cabContainer).isVisible())
+        coverCabinetPanelNames (g);
+}
+
+void BrumvaleVistrelAudioProcessorEditor::coverCabinetPanelNames (juce::Graphics& g) const
+{
+    // The names of the panel's buttons are printed in the band's margins, outside the panel: with
+    // the panel hidden they would name nothing. The band is brushed along its rows (one shade a
+    // row from edge to edge), so the same rows from its middle cover each name seamlessly.
+    const int bandMiddle = editorWidth / 2;
+    for (const auto& label : controlLabels())
+    {
+        if (label.printedOn[0] != '\0' || ! isInsideCabinetPanel (label.control))
+            continue;
+        const auto box = labelBoxInEditor (label);
+        g.drawImage (backgroundImage, box.x, box.y, box.width, box.height, bandMiddle - box.width / 2, box.y, box.width,
+                     box.height);
+    }
 }
 
 void BrumvaleVistrelAudioProcessorEditor::resized()

@@ -124,6 +124,7 @@ private:
     void endGesture (int index);
 
     void refreshWidgets();
+    void coverCabinetPanelNames (juce::Graphics& g) const;
     void showChannelSide (bool sideB);
     void loadCurrentPresetAfterStep();
     void tryImpulseResponse();

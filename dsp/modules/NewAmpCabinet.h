@@ -118,6 +118,14 @@ public:
 
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
 
+    /** [audio thread] The module is heard with a response whose two channels differ, or is
+        switching away from one: the processor keeps the right channel a path of its own until
+        the switch is over. */
+    bool soundsTwoChannels() const noexcept
+    {
+        return fade.getState() != BypassFadeState::Bypassed && convolver.soundsTwoChannels();
+    }
+
 private:
     class RebuildJob final : public Worker::Job
     {

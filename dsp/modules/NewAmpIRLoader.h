@@ -106,6 +106,14 @@ public:
 
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
 
+    /** [audio thread] The module is heard with a response whose two channels differ, or is
+        switching away from one: the processor keeps the right channel a path of its own until
+        the switch is over. */
+    bool soundsTwoChannels() const noexcept
+    {
+        return fade.getState() != BypassFadeState::Bypassed && convolver.soundsTwoChannels();
+    }
+
 private:
     /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes, written and read from any
         threads without locks: a sequence counter around word-sized atomic stores. A writer

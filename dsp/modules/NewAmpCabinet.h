@@ -118,6 +118,10 @@ public:
 
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
 
+    /** [audio thread, or any thread while processing is stopped] A switch of the response is
+        running: the old one still sounds while the new one warms up or fades in. */
+    bool isSwitchingResponse() const noexcept { return convolver.isSwitching(); }
+
     /** [audio thread] The module is heard with a response whose two channels differ, or is
         switching away from one: the processor keeps the right channel a path of its own until
         the switch is over. */

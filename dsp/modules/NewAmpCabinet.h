@@ -30,7 +30,9 @@ namespace dsp
     rebuild job: on the processor's worker, or synchronously on a control thread through
     `runPendingRebuild` and `activate`. Builds are serialised by `buildMutex`, which the audio thread
     never takes; the finished response is published to the audio thread by the convolver's pointer
-    swap and takes effect at the start of its next block. */
+    swap and taken at the start of its next block, where it crosses over from the response it
+    replaces (the convolver's response switch: the new one is heard once its convolution has
+    settled, then crossfaded over the on/off fade's length), so no choice clicks. */
 class NewAmpCabinet final : public ModuleModel
 {
 public:

@@ -29,7 +29,8 @@ namespace dsp
     Loading never runs on the audio thread. A load asked for by a parameter or path change is a
     job for the processor's `Worker` (given with `setWorker`); the job reads and prepares the
     response and publishes it through the convolver's hand-over, and the audio thread takes it
-    at the start of its next block. Without a worker (offline use, tests) a load runs at once on
+    at the start of its next block, crossing over from the response it replaces (the
+    convolver's response switch); a fade-in from bypass waits until the convolution has settled. Without a worker (offline use, tests) a load runs at once on
     the thread that asks for it. `activate` always loads synchronously, so a synchronisation ends
     with the response in place.
 

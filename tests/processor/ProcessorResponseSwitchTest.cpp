@@ -13,9 +13,12 @@
 #include "tests/support/Signals.h"
 #include "tests/support/WavFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace processor_test
 {
@@ -158,6 +161,7 @@ namespace
     };
 
     void PrintTo (const Row& row, std::ostream* os) { *os << row.name; }
+    void PrintTo (const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
     std::vector<Row> rows()
     {
@@ -278,6 +282,72 @@ TEST_P (ProcessorResponseSwitchTest, SwitchReachesTheOutputWithoutAClick)
                      (double) (atSwitch / own), (double) (atSwitch / ownBefore));
     }
 }
+
+// The same with the audio paced by the clock on a thread of its own (one 128-sample block per
+// block period at 48 kHz) and the switch made on this thread while it plays, as the editor makes
+// it: the new response arrives whenever the worker has built it.
+class ProcessorPacedResponseSwitchTest : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+TEST_P (ProcessorPacedResponseSwitchTest, SwitchReachesTheOutputWithoutAClick)
+{
+    const Row row { GetParam(), 48000.0, Signal::Tone, GetParam().name };
+    const ResponseFiles files;
+    const int switchBlock = (int) (changeSeconds * row.rate) / block;
+    const auto input = inputSignal (row.signal, row.rate);
+    const int blocks = (int) input.size() / block;
+
+    ProcessorHarness h (2, 2, row.rate, block, false);
+    row.switchCase.setUp (h, files);
+    h.prepare (row.rate, block);
+    h.processor->waitForPendingWork();
+    std::vector<std::vector<float>> out (2, std::vector<float> ((std::size_t) (blocks * block)));
+    std::atomic<int> blocksDone { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, block);
+        const auto start = std::chrono::steady_clock::now();
+        for (int b = 0; b < blocks; ++b)
+        {
+            std::this_thread::sleep_until (start + std::chrono::microseconds ((long long) (b * block * 1.0e6 / row.rate)));
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom (c, 0, input.data() + b * block, block);
+            h.processBlock (buffer);
+            for (int c = 0; c < 2; ++c)
+                std::copy_n (buffer.getReadPointer (c), block, out[(std::size_t) c].data() + b * block);
+            blocksDone.store (b + 1);
+        }
+    });
+    while (blocksDone.load() < switchBlock)
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    const int calledAt = blocksDone.load();
+    row.switchCase.change (h, files);
+    audio.join();
+    h.processor->waitForPendingWork();
+
+    const auto from = (std::size_t) ((calledAt - 1) * block);
+    const auto to = out[0].size();
+    const auto oldSetting = render (row, files, Mode::Offline, -1, false);
+    const auto newSetting = render (row, files, Mode::Offline, -1, true);
+    const float own = std::max (maxStep (oldSetting, from, to), maxStep (newSetting, from, to));
+    const float atSwitch = maxStep (out, from, to);
+    EXPECT_LE (atSwitch, allowedRatio * own) << atSwitch / own << " x the signal's own step " << own;
+    const auto settled = to - (std::size_t) (0.05 * row.rate);
+    EXPECT_LE (rmsDifference (out, newSetting, settled, to), 0.1 * rmsDifference (oldSetting, newSetting, settled, to) + 1.0e-6)
+        << "the switch did not arrive";
+}
+
+const SwitchCase pacedCases[] = {
+    { "PhaseA", none(), on (param::micPhaseOnA, true) },
+    { "CabinetB4To0", none(), choose (param::cabTypeB, 0) },
+    { "StereoOff", none(), on (param::stereoCabIrOn, false) },
+    { "ResponseSwitch", path (&ResponseFiles::first), path (&ResponseFiles::second) },
+    { "ResponseToMonoInMono", both (on (param::stereoCabIrOn, false), path (&ResponseFiles::stereo)),
+      path (&ResponseFiles::first) },
+};
+
+INSTANTIATE_TEST_SUITE_P (Switches, ProcessorPacedResponseSwitchTest, ::testing::ValuesIn (pacedCases),
+                          test_support::rowName);
 
 INSTANTIATE_TEST_SUITE_P (Switches, ProcessorResponseSwitchTest, ::testing::ValuesIn (rows()),
                           test_support::rowName);

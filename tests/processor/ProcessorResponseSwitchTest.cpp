@@ -3,9 +3,10 @@
 // and loading, replacing and unloading a response file. Each switch must reach the output without
 // a click: around the change, the output's largest sample-to-sample step is at most 1.2 x the
 // largest step that the same signal takes over the same stretch with the old setting or with the
-// new one held throughout (renders of their own, without a switch). Offline and in real time (the
-// heavy work on the worker, finished one block after the change), at 44.1 and 96 kHz, on a 220 Hz
-// tone and a plucked string.
+// new one held throughout (renders of their own, without a switch). Offline, in real time with
+// the heavy work on the worker finished one block after the change, and (for a few switches) with
+// the audio paced by the clock while the switch is made on another thread; at 44.1 and 96 kHz, on
+// a 220 Hz tone and a plucked string.
 
 #include "tests/processor/ProcessorFixture.h"
 #include "tests/support/GoldenProfile.h"
@@ -161,7 +162,6 @@ namespace
     };
 
     void PrintTo (const Row& row, std::ostream* os) { *os << row.name; }
-    void PrintTo (const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
     std::vector<Row> rows()
     {
@@ -284,15 +284,15 @@ TEST_P (ProcessorResponseSwitchTest, SwitchReachesTheOutputWithoutAClick)
 }
 
 // The same with the audio paced by the clock on a thread of its own (one 128-sample block per
-// block period at 48 kHz) and the switch made on this thread while it plays, as the editor makes
-// it: the new response arrives whenever the worker has built it.
-class ProcessorPacedResponseSwitchTest : public ::testing::TestWithParam<SwitchCase>
+// block period) and the switch made on this thread while it plays, as the editor makes it: the
+// new response arrives whenever the worker has built it.
+class ProcessorPacedResponseSwitchTest : public ::testing::TestWithParam<Row>
 {
 };
 
 TEST_P (ProcessorPacedResponseSwitchTest, SwitchReachesTheOutputWithoutAClick)
 {
-    const Row row { GetParam(), 48000.0, Signal::Tone, GetParam().name };
+    const Row& row = GetParam();
     const ResponseFiles files;
     const int switchBlock = (int) (changeSeconds * row.rate) / block;
     const auto input = inputSignal (row.signal, row.rate);
@@ -337,7 +337,7 @@ TEST_P (ProcessorPacedResponseSwitchTest, SwitchReachesTheOutputWithoutAClick)
         << "the switch did not arrive";
 }
 
-const SwitchCase pacedCases[] = {
+const SwitchCase pacedSwitchCases[] = {
     { "PhaseA", none(), on (param::micPhaseOnA, true) },
     { "CabinetB4To0", none(), choose (param::cabTypeB, 0) },
     { "StereoOff", none(), on (param::stereoCabIrOn, false) },
@@ -346,7 +346,19 @@ const SwitchCase pacedCases[] = {
       path (&ResponseFiles::first) },
 };
 
-INSTANTIATE_TEST_SUITE_P (Switches, ProcessorPacedResponseSwitchTest, ::testing::ValuesIn (pacedCases),
+std::vector<Row> pacedRows()
+{
+    std::vector<Row> r;
+    for (const auto& c : pacedSwitchCases)
+        for (double rate : { 44100.0, 96000.0 })
+            for (Signal sig : { Signal::Tone, Signal::PluckedString })
+                r.push_back ({ c, rate, sig,
+                               std::string (c.name) + "_" + std::to_string ((int) rate) + "Hz_"
+                                   + (sig == Signal::Tone ? "Tone" : "PluckedString") });
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, ProcessorPacedResponseSwitchTest, ::testing::ValuesIn (pacedRows()),
                           test_support::rowName);
 
 INSTANTIATE_TEST_SUITE_P (Switches, ProcessorResponseSwitchTest, ::testing::ValuesIn (rows()),

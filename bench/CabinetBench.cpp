@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 // The cabinet in stereo at the processor's default microphone setting, against the bare
@@ -43,8 +44,14 @@ void prepareDefaults (dsp::NewAmpCabinet& cabinet, float rate, int blockSize)
     cabinet.activate();
 }
 
-template <typename Process>
-void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& process)
+struct NoHook
+{
+    void operator()() const noexcept {}
+};
+
+/** `beforeBlock` runs before each block, outside its timing (the work of other threads). */
+template <typename Process, typename Hook = NoHook>
+void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& process, Hook&& beforeBlock = Hook())
 {
     const auto inLeft = seededNoise ((size_t) (blockSize * signalBlocks), 1);
     const auto inRight = seededNoise ((size_t) (blockSize * signalBlocks), 2);
@@ -63,6 +70,7 @@ void runBlocks (benchmark::State& state, float rate, int blockSize, Process&& pr
         const size_t offset = (size_t) (block % signalBlocks) * (size_t) blockSize;
         std::copy_n (inLeft.begin() + (long) offset, blockSize, left.begin());
         std::copy_n (inRight.begin() + (long) offset, blockSize, right.begin());
+        beforeBlock();
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = threadCpuSeconds();
         process (left.data(), right.data(), blockSize);
@@ -115,6 +123,31 @@ void BM_CabinetStereo (benchmark::State& state)
     runBlocks (state, rate, blockSize, [&] (float* l, float* r, int n) { cabinet.processBlockStereo (l, r, n); });
 }
 
+// The cabinet while its response keeps switching: microphone A's phase turns over again as soon
+// as the previous switch is over, so that nearly every block runs both paths (the old response
+// and the new one warming up or crossfading). The rebuild itself runs before the block, untimed,
+// as the worker runs it. Against BM_CabinetStereo this is the cost of a switch.
+void BM_CabinetStereoSwitching (benchmark::State& state)
+{
+    const auto rate = (float) state.range (0);
+    const int blockSize = (int) state.range (1);
+    dsp::NewAmpCabinet cabinet;
+    prepareDefaults (cabinet, rate, blockSize);
+    bool phase = false, rebuilt = false;
+    runBlocks (
+        state, rate, blockSize, [&] (float* l, float* r, int n) { cabinet.processBlockStereo (l, r, n); },
+        [&] {
+            // A rebuilt response is taken by the next block: the switch shows from then on.
+            if (std::exchange (rebuilt, false) || cabinet.isSwitchingResponse())
+                return;
+            rebuilt = true;
+            phase = ! phase;
+            cabinet.setParameter (dsp::NewAmpCabinet::micPhaseOnAIndex, phase ? 1.0f : 0.0f);
+            cabinet.parameterChanged (dsp::NewAmpCabinet::micPhaseOnAIndex);
+            cabinet.runPendingRebuild();
+        });
+}
+
 // One rebuild as the worker runs it. Arg 1: 0 = a position change (no set copied), 1 = a cabinet
 // change (both microphones' sets copied when forced, here one).
 void BM_CabinetRebuild (benchmark::State& state)
@@ -136,6 +169,7 @@ void BM_CabinetRebuild (benchmark::State& state)
 
 BENCHMARK (BM_ConvolverStereo)->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } });
 BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } });
+BENCHMARK (BM_CabinetStereoSwitching)->ArgsProduct ({ { 44100, 96000 }, { 64, 512 } });
 BENCHMARK (BM_CabinetRebuild)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

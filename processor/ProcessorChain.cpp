@@ -102,6 +102,7 @@ void ProcessorChain::prepare (double sampleRate, int samplesPerBlock)
     // A release with a 200 ms time constant: 0.999887 per sample at 44.1 kHz.
     meterDecay = (float) std::exp ((double) (-1000.0f / (rate * meterReleaseMs)));
     blockDuration = (float) blockSize / rate;
+    lastChunkStereo = false;
 
     for (auto* m : modules)
     {
@@ -235,8 +236,13 @@ void ProcessorChain::processChunk (float* left, float* right, int n, int outs, b
 
     processAmplifier (left, right, n, stereo);
 
+    // The right channel stays a path of its own while the cabinet or the loader still sounds a
+    // two-channel response, or switches away from one: turning the stereo cabinet off, or loading
+    // a one-channel file after a two-channel one, crosses over on both sides instead of cutting
+    // the right side to a copy of the left.
+    const bool holdStereo = lastChunkStereo && (cabinetModule.soundsTwoChannels() || irLoaderModule.soundsTwoChannels());
     bool stereoOut = stereo;
-    if (! stereoOut && outs > 1 && right != nullptr && heard.stereoCab)
+    if (! stereoOut && outs > 1 && right != nullptr && (heard.stereoCab || holdStereo))
     {
         stereoOut = true;
         copy (left, right, n);
@@ -286,6 +292,7 @@ void ProcessorChain::processChunk (float* left, float* right, int n, int outs, b
     if (clipped)
         clipHoldTime = 0.0f;
 
+    lastChunkStereo = stereoOut;
     if (stereoOut)
         limiterModule.processBlockStereo (left, right, n);
     else

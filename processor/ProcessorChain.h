@@ -172,6 +172,7 @@ private:
     float clipHoldTime = 1.0f;
     float blockDuration = 0.0f;
     ChainSettings heard;
+    bool lastChunkStereo = false; // the last chunk's output was processed in two channels
     LinearRamp bypassMix, inputGain, outputGain;
     dsp::ScratchBuffer dryBufferLeft, dryBufferRight, ampScratchLeft, ampScratchRight;
 };

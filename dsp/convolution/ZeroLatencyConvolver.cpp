@@ -31,21 +31,35 @@ void ZeroLatencyConvolver::reset()
 {
     std::lock_guard<std::mutex> lock (builderMutex);
     for (auto& slot : responses.allSlots())
+    {
         slot.headTaps = 0;
-    for (auto* engine : { &shortLow, &longLow, &shortHigh, &longHigh })
-        engine->reset();
+        slot.extent = 0;
+        slot.twoChannels = false;
+    }
+    for (auto& path : paths)
+        for (auto* engine : { &path.shortLow, &path.longLow, &path.shortHigh, &path.longHigh })
+            engine->reset();
     clearState();
+}
+
+void ZeroLatencyConvolver::clearPath (Path& path) noexcept
+{
+    // Only the band in use: the other band's engines are cleared when a rate change selects it.
+    auto b = currentBand (path);
+    b.shortEngine.clearState();
+    b.longEngine.clearState();
+    for (auto& history : path.histories)
+        history.samples.fill (0.0f);
 }
 
 void ZeroLatencyConvolver::clearState() noexcept
 {
-    // Only the band in use: the other band's engines are cleared when a rate change selects it.
-    auto band = currentBand();
-    band.shortEngine.clearState();
-    band.longEngine.clearState();
-    for (auto& history : histories)
-        history.samples.fill (0.0f);
+    // A switch in progress ends on the new response: with the signal state gone there is nothing
+    // to cross from. The idle path is cleared when the next switch starts on it.
+    switchPhase = SwitchPhase::Steady;
+    clearPath (paths[(std::size_t) activePath]);
     lastRunStereo = true;
+    takeAtOnce = true;
 }
 
 void ZeroLatencyConvolver::load (const float* irA, const float* irB)
@@ -55,8 +69,9 @@ void ZeroLatencyConvolver::load (const float* irA, const float* irB)
 
     std::lock_guard<std::mutex> lock (builderMutex);
     const int h = headTaps.load();
-    auto& shortEngine = h == 64 ? shortLow : shortHigh;
-    auto& longEngine = h == 64 ? longLow : longHigh;
+    const int length = 64 * h;
+    // The builder's transforms use path 0's engines (their load buffers only).
+    auto b = band (paths[0], h);
 
     // The spare slot holds an older response: every part of it is written here.
     Response& slot = responses.spare();
@@ -70,31 +85,112 @@ void ZeroLatencyConvolver::load (const float* irA, const float* irB)
             slot.splatA[(size_t) (4 * t + lane)] = slot.headA[(size_t) t];
             slot.splatB[(size_t) (4 * t + lane)] = slot.headB[(size_t) t];
         }
-    shortEngine.loadSpectra (slot.shortSpectra, 0, irA, h);
-    shortEngine.loadSpectra (slot.shortSpectra, 1, irB, h);
-    longEngine.loadSpectra (slot.longSpectra, 0, irA, 8 * h);
-    longEngine.loadSpectra (slot.longSpectra, 1, irB, 8 * h);
+    b.shortEngine.loadSpectra (slot.shortSpectra, 0, irA, h);
+    b.shortEngine.loadSpectra (slot.shortSpectra, 1, irB, h);
+    b.longEngine.loadSpectra (slot.longSpectra, 0, irA, 8 * h);
+    b.longEngine.loadSpectra (slot.longSpectra, 1, irB, 8 * h);
+    int extent = length;
+    while (extent > 0 && irA[extent - 1] == 0.0f && irB[extent - 1] == 0.0f)
+        --extent;
+    slot.extent = extent;
+    slot.twoChannels = irB != irA && ! std::equal (irA, irA + length, irB);
     slot.headTaps = h;
     responses.publish();
 }
 
-ZeroLatencyConvolver::Band ZeroLatencyConvolver::currentBand() noexcept
+ZeroLatencyConvolver::Band ZeroLatencyConvolver::band (Path& path, int taps) noexcept
 {
-    return headTaps.load() == 64 ? Band { shortLow, longLow } : Band { shortHigh, longHigh };
+    return taps == 64 ? Band { path.shortLow, path.longLow } : Band { path.shortHigh, path.longHigh };
 }
 
-const ZeroLatencyConvolver::Response* ZeroLatencyConvolver::takeResponse() noexcept
+const ZeroLatencyConvolver::Response* ZeroLatencyConvolver::usableOrNull (const Response& response) const noexcept
 {
-    responses.takeNewest();
-    const Response& response = responses.current();
-    const bool usable = response.headTaps == headTaps.load();
+    return response.headTaps == headTaps.load() ? &response : nullptr;
+}
+
+bool ZeroLatencyConvolver::soundsTwoChannels() const noexcept
+{
+    const Response* now = usableOrNull (responses.current());
+    bool two = now != nullptr && now->twoChannels;
+    if (switchPhase != SwitchPhase::Steady)
+    {
+        const Response* old = usableOrNull (responses.previous());
+        two = two || (old != nullptr && old->twoChannels);
+    }
+    return two;
+}
+
+void ZeroLatencyConvolver::beginRun() noexcept
+{
+    // A load that arrives during a switch waits for its end.
+    if (switchPhase == SwitchPhase::Steady && responses.takeNewestKeepingPrevious())
+    {
+        const Response* old = usableOrNull (responses.previous());
+        const Response* next = usableOrNull (responses.current());
+        const int fade = switchFade.load();
+        if (fade > 0 && ! takeAtOnce && old != nullptr && next != nullptr)
+        {
+            // The old response goes on on its path; the new one starts on the other from cleared
+            // engines and the same head history (the input does not depend on the response).
+            Path& oldPath = paths[(std::size_t) activePath];
+            activePath = 1 - activePath;
+            Path& newPath = paths[(std::size_t) activePath];
+            auto b = currentBand (newPath);
+            b.shortEngine.clearState();
+            b.longEngine.clearState();
+            newPath.histories = oldPath.histories;
+            warmUpLeft = next->extent;
+            fadeLength = fade;
+            fadePosition = 0;
+            switchPhase = warmUpLeft > 0 ? SwitchPhase::WarmUp : SwitchPhase::Crossfade;
+        }
+    }
+    takeAtOnce = false;
 
     // Pointers are renewed on every run: an engine never keeps one to a slot that has gone back
     // to the builder.
-    auto band = currentBand();
-    band.shortEngine.useSpectra (usable ? &response.shortSpectra : nullptr);
-    band.longEngine.useSpectra (usable ? &response.longSpectra : nullptr);
-    return usable ? &response : nullptr;
+    const Response* now = usableOrNull (responses.current());
+    auto b = currentBand (paths[(std::size_t) activePath]);
+    b.shortEngine.useSpectra (now != nullptr ? &now->shortSpectra : nullptr);
+    b.longEngine.useSpectra (now != nullptr ? &now->longSpectra : nullptr);
+    if (switchPhase != SwitchPhase::Steady)
+    {
+        const Response* old = usableOrNull (responses.previous());
+        auto ob = currentBand (paths[(std::size_t) (1 - activePath)]);
+        ob.shortEngine.useSpectra (old != nullptr ? &old->shortSpectra : nullptr);
+        ob.longEngine.useSpectra (old != nullptr ? &old->longSpectra : nullptr);
+    }
+}
+
+void ZeroLatencyConvolver::mixSwitch (const float* old, float* out, int count, bool advance) noexcept
+{
+    // Both channels of a stereo run take the same gains: the first call of a chunk does not
+    // advance, the second does.
+    int warm = warmUpLeft, position = fadePosition;
+    auto phase = switchPhase;
+    for (int i = 0; i < count; ++i)
+    {
+        if (phase == SwitchPhase::WarmUp)
+        {
+            out[i] = old[i];
+            if (--warm == 0)
+                phase = SwitchPhase::Crossfade;
+        }
+        else if (phase == SwitchPhase::Crossfade)
+        {
+            ++position;
+            const float g = (float) position / (float) fadeLength;
+            out[i] = old[i] * (1.0f - g) + out[i] * g;
+            if (position >= fadeLength)
+                phase = SwitchPhase::Steady;
+        }
+    }
+    if (advance)
+    {
+        warmUpLeft = warm;
+        fadePosition = position;
+        switchPhase = phase;
+    }
 }
 
 template <int H>
@@ -182,12 +278,12 @@ namespace
 } // namespace
 
 template <int H>
-void ZeroLatencyConvolver::runMono (const Response* response, float* samples, int numSamples) noexcept
+void ZeroLatencyConvolver::runMono (Path& path, const Response* response, float* samples, int numSamples) noexcept
 {
     const float* head = response != nullptr ? response->headA.data() : silentHead.data();
     const float* splat = response != nullptr ? response->splatA.data() : silentSplat.data();
-    auto band = currentBand();
-    float* history = histories[0].samples.data();
+    auto b = band (path, H);
+    float* history = path.histories[0].samples.data();
     alignas (64) std::array<float, chunkSize> engines;
     alignas (64) std::array<float, chunkSize> shortOut;
 
@@ -196,8 +292,8 @@ void ZeroLatencyConvolver::runMono (const Response* response, float* samples, in
         const int count = std::min (chunkSize, numSamples - done);
         float* x = samples + done;
         std::copy (x, x + count, history + H);
-        band.shortEngine.processMono (x, shortOut.data(), count);
-        band.longEngine.processMono (x, engines.data(), count);
+        b.shortEngine.processMono (x, shortOut.data(), count);
+        b.longEngine.processMono (x, engines.data(), count);
         for (int i = 0; i < count; ++i)
             engines[(size_t) i] += shortOut[(size_t) i]; // long + short
         const int vectorCount = count - count % headLanes;
@@ -211,15 +307,15 @@ void ZeroLatencyConvolver::runMono (const Response* response, float* samples, in
 }
 
 template <int H>
-void ZeroLatencyConvolver::runStereo (const Response* response, float* left, float* right, int numSamples) noexcept
+void ZeroLatencyConvolver::runStereo (Path& path, const Response* response, float* left, float* right, int numSamples) noexcept
 {
     const float* headA = response != nullptr ? response->headA.data() : silentHead.data();
     const float* headB = response != nullptr ? response->headB.data() : silentHead.data();
     const float* splatA = response != nullptr ? response->splatA.data() : silentSplat.data();
     const float* splatB = response != nullptr ? response->splatB.data() : silentSplat.data();
-    auto band = currentBand();
-    float* historyA = histories[0].samples.data();
-    float* historyB = histories[1].samples.data();
+    auto b = band (path, H);
+    float* historyA = path.histories[0].samples.data();
+    float* historyB = path.histories[1].samples.data();
     alignas (64) std::array<float, chunkSize> enginesA;
     alignas (64) std::array<float, chunkSize> enginesB;
     alignas (64) std::array<float, chunkSize> shortA;
@@ -232,8 +328,8 @@ void ZeroLatencyConvolver::runStereo (const Response* response, float* left, flo
         float* r = right + done;
         std::copy (l, l + count, historyA + H);
         std::copy (r, r + count, historyB + H);
-        band.shortEngine.processStereo (l, r, shortA.data(), shortB.data(), count);
-        band.longEngine.processStereo (l, r, enginesA.data(), enginesB.data(), count);
+        b.shortEngine.processStereo (l, r, shortA.data(), shortB.data(), count);
+        b.longEngine.processStereo (l, r, enginesA.data(), enginesB.data(), count);
         for (int i = 0; i < count; ++i)
         {
             enginesA[(size_t) i] += shortA[(size_t) i]; // long + short
@@ -253,31 +349,87 @@ void ZeroLatencyConvolver::runStereo (const Response* response, float* left, flo
     }
 }
 
+template <int H>
+void ZeroLatencyConvolver::runPathsMono (float* samples, int numSamples) noexcept
+{
+    Path& path = paths[(std::size_t) activePath];
+    if (switchPhase == SwitchPhase::Steady)
+    {
+        runMono<H> (path, usableOrNull (responses.current()), samples, numSamples);
+        return;
+    }
+    Path& oldPath = paths[(std::size_t) (1 - activePath)];
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (chunkSize, numSamples - done);
+        float* x = samples + done;
+        std::copy (x, x + count, oldLeft.begin());
+        if (switchPhase != SwitchPhase::Steady)
+            runMono<H> (oldPath, usableOrNull (responses.previous()), oldLeft.data(), count);
+        runMono<H> (path, usableOrNull (responses.current()), x, count);
+        mixSwitch (oldLeft.data(), x, count, true);
+        done += count;
+    }
+}
+
+template <int H>
+void ZeroLatencyConvolver::runPathsStereo (float* left, float* right, int numSamples) noexcept
+{
+    Path& path = paths[(std::size_t) activePath];
+    if (switchPhase == SwitchPhase::Steady)
+    {
+        runStereo<H> (path, usableOrNull (responses.current()), left, right, numSamples);
+        return;
+    }
+    Path& oldPath = paths[(std::size_t) (1 - activePath)];
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (chunkSize, numSamples - done);
+        float* l = left + done;
+        float* r = right + done;
+        std::copy (l, l + count, oldLeft.begin());
+        std::copy (r, r + count, oldRight.begin());
+        if (switchPhase != SwitchPhase::Steady)
+            runStereo<H> (oldPath, usableOrNull (responses.previous()), oldLeft.data(), oldRight.data(), count);
+        runStereo<H> (path, usableOrNull (responses.current()), l, r, count);
+        mixSwitch (oldLeft.data(), l, count, false);
+        mixSwitch (oldRight.data(), r, count, true);
+        done += count;
+    }
+}
+
 void ZeroLatencyConvolver::processMono (float* samples, int numSamples) noexcept
 {
-    const Response* response = takeResponse();
+    beginRun();
     if (headTaps.load() == 64)
-        runMono<64> (response, samples, numSamples);
+        runPathsMono<64> (samples, numSamples);
     else
-        runMono<128> (response, samples, numSamples);
+        runPathsMono<128> (samples, numSamples);
     lastRunStereo = false;
 }
 
 void ZeroLatencyConvolver::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    const Response* response = takeResponse();
+    beginRun();
     if (! lastRunStereo)
     {
-        // The right channel was a copy of the left during the mono runs: B continues from A.
-        auto band = currentBand();
-        band.shortEngine.copyStateAToB();
-        band.longEngine.copyStateAToB();
-        histories[1] = histories[0];
+        // The right channel was a copy of the left during the mono runs: B continues from A, on
+        // both paths of a switch.
+        for (int p = 0; p < 2; ++p)
+        {
+            if (p != activePath && switchPhase == SwitchPhase::Steady)
+                continue;
+            Path& path = paths[(std::size_t) p];
+            auto b = currentBand (path);
+            b.shortEngine.copyStateAToB();
+            b.longEngine.copyStateAToB();
+            path.histories[1] = path.histories[0];
+        }
     }
     if (headTaps.load() == 64)
-        runStereo<64> (response, left, right, numSamples);
+        runPathsStereo<64> (left, right, numSamples);
     else
-        runStereo<128> (response, left, right, numSamples);
+        runPathsStereo<128> (left, right, numSamples);
     lastRunStereo = true;
 }
 } // namespace dsp

@@ -43,11 +43,22 @@
     Audio thread:
         processMono (samples, n)    channel A, in place.
         processStereo (l, r, n)     A on l, B on r, in place.
-        Each call first takes the newest published response, if any (a pointer swap in a triple
-        buffer: no copy, no lock, no torn spectra, and the last load always arrives). A load
-        therefore acts from the start of the next run. After mono runs, the first stereo run
-        starts channel B from a copy of A's signal state (the second channel was a copy of the
-        first), so no stale B history is replayed.
+        Each call first takes the newest published response, if any (a pointer swap in a
+        buffer of four slots: no copy, no lock, no torn spectra, and the last load always
+        arrives). A load therefore acts from the start of the next run. After mono runs, the
+        first stereo run starts channel B from a copy of A's signal state (the second channel was
+        a copy of the first), so no stale B history is replayed.
+
+    Response switches. With `setSwitchFade (n)` (n > 0) a response that replaces a sounding one
+    is not cut in: the old response keeps running on a path of its own (head history and
+    engines), while the new one runs on the second path from cleared engines and the old path's
+    head history. The second path is heard only once its engines have seen as much input as the
+    new response is long (its last non-zero sample), so that its output is the whole convolution
+    of the signal and not one that starts at the switch; then the output crosses linearly from
+    the old path to the new one over n samples. A load that arrives during a switch waits for its
+    end (the newest one always follows). Both paths run during a switch, doubling the cost for
+    its length. Without a switch fade, and for the first response after `reset` or
+    `clearState`, a load acts at once as above.
 
     Usage in a module:
         // prepare:        conv.setSampleRate (rate); conv.reset();
@@ -90,6 +101,17 @@ public:
     /** [builder thread] See the header comment. */
     void load (const float* irA, const float* irB);
 
+    /** [control thread, processing stopped] Length of the crossfade of a response switch; 0 (the
+        default) lets a new response act at once. */
+    void setSwitchFade (int numSamples) noexcept { switchFade.store (numSamples > 0 ? numSamples : 0); }
+
+    /** [audio thread] A response switch is running (warm-up of the new path or crossfade). */
+    bool isSwitching() const noexcept { return switchPhase != SwitchPhase::Steady; }
+
+    /** [audio thread] A response that is heard, or one that a switch is leaving, has two
+        different channels. */
+    bool soundsTwoChannels() const noexcept;
+
     /** [audio thread] */
     void processMono (float* samples, int numSamples) noexcept;
     /** [audio thread] */
@@ -100,7 +122,9 @@ private:
     struct Response
     {
         Response();
-        int headTaps = 0; // band it was built for; 0 = silence
+        int headTaps = 0;         // band it was built for; 0 = silence
+        int extent = 0;           // samples up to the last non-zero one of either channel
+        bool twoChannels = false; // the channels differ
         alignas (64) std::array<float, maxHeadTaps> headA {};
         alignas (64) std::array<float, maxHeadTaps> headB {};
         // Each head tap repeated four times, ready as a vector operand of the head loop.
@@ -125,26 +149,64 @@ private:
         PartitionedConvolver& longEngine;
     };
 
-    Band currentBand() noexcept;
-    const Response* takeResponse() noexcept;
+    /** The signal state of one response: both bands' engines and the head histories. */
+    struct Path
+    {
+        PartitionedConvolver shortLow { numPartitions, 128, ringSize };
+        PartitionedConvolver longLow { numPartitions, 1024, ringSize };
+        PartitionedConvolver shortHigh { numPartitions, 256, ringSize };
+        PartitionedConvolver longHigh { numPartitions, 2048, ringSize };
+        std::array<HeadHistory, 2> histories {};
+    };
+
+    enum class SwitchPhase
+    {
+        Steady,
+        WarmUp,
+        Crossfade
+    };
+
+    Band band (Path& path, int taps) noexcept;
+    Band currentBand (Path& path) noexcept { return band (path, headTaps.load()); }
+    void clearPath (Path& path) noexcept;
+    const Response* usableOrNull (const Response& response) const noexcept;
+    /** [audio thread] Takes a new response at the start of a run, starting a switch when one is
+        due; renews the engines' spectra pointers. */
+    void beginRun() noexcept;
+    void endSwitchIfDone() noexcept;
 
     template <int H>
-    void runMono (const Response* response, float* samples, int numSamples) noexcept;
+    void runMono (Path& path, const Response* response, float* samples, int numSamples) noexcept;
     template <int H>
-    void runStereo (const Response* response, float* left, float* right, int numSamples) noexcept;
+    void runStereo (Path& path, const Response* response, float* left, float* right, int numSamples) noexcept;
+    template <int H>
+    void runPathsMono (float* samples, int numSamples) noexcept;
+    template <int H>
+    void runPathsStereo (float* left, float* right, int numSamples) noexcept;
     template <int H>
     static void addHead (const float* splat, const float* history, const float* engines, float* out, int count) noexcept;
+    /** [audio thread] out = old during the warm-up, then the crossfade; advances the switch. */
+    void mixSwitch (const float* old, float* out, int count, bool advance) noexcept;
 
-    PartitionedConvolver shortLow { numPartitions, 128, ringSize };
-    PartitionedConvolver longLow { numPartitions, 1024, ringSize };
-    PartitionedConvolver shortHigh { numPartitions, 256, ringSize };
-    PartitionedConvolver longHigh { numPartitions, 2048, ringSize };
+    // Path 0 carries the first response; the paths swap roles at every switch. The builder
+    // transforms with path 0's engines (its load buffers), which never touches their signal state.
+    std::array<Path, 2> paths;
+    int activePath = 0; // audio thread
 
-    LatestObject<Response> responses;
+    LatestObject<Response, 4> responses;
     std::mutex builderMutex;
 
     RelaxedValue<int> headTaps { 64 };
-    std::array<HeadHistory, 2> histories {};
+    RelaxedValue<int> switchFade { 0 };
     bool lastRunStereo = true; // audio thread; true so that a first stereo run copies nothing stale
+
+    // Switch state, audio thread only.
+    SwitchPhase switchPhase = SwitchPhase::Steady;
+    bool takeAtOnce = true; // the next run takes a new response without a switch (state was cleared)
+    int warmUpLeft = 0;
+    int fadeLength = 0;
+    int fadePosition = 0;
+    alignas (64) std::array<float, chunkSize> oldLeft {};
+    alignas (64) std::array<float, chunkSize> oldRight {};
 };
 } // namespace dsp

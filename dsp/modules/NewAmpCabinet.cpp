@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpCabinet.h"
 
 #include "dsp/interfaces/FiniteInput.h"
+#include "dsp/interfaces/RateBand.h"
 #include "dsp/resampling/AntiAliasLowpass6.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ void NewAmpCabinet::setSampleRate (float rate)
     std::lock_guard<std::mutex> lock (buildMutex);
     sampleRate = rate;
     convolver.setSampleRate (rate);
+    // A rebuilt response crosses over from the one it replaces, and a fade-in from bypass waits
+    // until the convolution has settled: no switch of the cabinet clicks.
+    convolver.setSwitchFade (rateBandLength (rate));
+    fade.setWarmUp (convolver.getIrLength());
 }
 
 void NewAmpCabinet::reset()

@@ -30,7 +30,9 @@ namespace dsp
     rebuild job: on the processor's worker, or synchronously on a control thread through
     `runPendingRebuild` and `activate`. Builds are serialised by `buildMutex`, which the audio thread
     never takes; the finished response is published to the audio thread by the convolver's pointer
-    swap and takes effect at the start of its next block. */
+    swap and taken at the start of its next block, where it crosses over from the response it
+    replaces (the convolver's response switch: the new one is heard once its convolution has
+    settled, then crossfaded over the on/off fade's length), so no choice clicks. */
 class NewAmpCabinet final : public ModuleModel
 {
 public:
@@ -117,6 +119,18 @@ public:
     }
 
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
+
+    /** [audio thread, or any thread while processing is stopped] A switch of the response is
+        running: the old one still sounds while the new one warms up or fades in. */
+    bool isSwitchingResponse() const noexcept { return convolver.isSwitching(); }
+
+    /** [audio thread] The module is heard with a response whose two channels differ, or is
+        switching away from one: the processor keeps the right channel a path of its own until
+        the switch is over. */
+    bool soundsTwoChannels() const noexcept
+    {
+        return fade.getState() != BypassFadeState::Bypassed && convolver.soundsTwoChannels();
+    }
 
 private:
     class RebuildJob final : public Worker::Job

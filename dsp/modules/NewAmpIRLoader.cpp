@@ -1,6 +1,7 @@
 #include "dsp/modules/NewAmpIRLoader.h"
 
 #include "dsp/interfaces/FiniteInput.h"
+#include "dsp/interfaces/RateBand.h"
 #include "dsp/io/RegularFile.h"
 #include "dsp/io/WavFileReader.h"
 #include "dsp/resampling/IrResampler.h"
@@ -114,6 +115,10 @@ void NewAmpIRLoader::setSampleRate (float rate)
     if (irLengthForRate (rate) != convolver.getIrLength())
         responseLoaded = false;
     convolver.setSampleRate ((double) rate);
+    // A new response crosses over from the one it replaces, and a fade-in from bypass waits until
+    // the convolution has settled: loading, replacing and unloading a file never clicks.
+    convolver.setSwitchFade (rateBandLength (rate));
+    fade.setWarmUp (convolver.getIrLength());
 }
 
 void NewAmpIRLoader::reset()

@@ -29,7 +29,8 @@ namespace dsp
     Loading never runs on the audio thread. A load asked for by a parameter or path change is a
     job for the processor's `Worker` (given with `setWorker`); the job reads and prepares the
     response and publishes it through the convolver's hand-over, and the audio thread takes it
-    at the start of its next block. Without a worker (offline use, tests) a load runs at once on
+    at the start of its next block, crossing over from the response it replaces (the
+    convolver's response switch); a fade-in from bypass waits until the convolution has settled. Without a worker (offline use, tests) a load runs at once on
     the thread that asks for it. `activate` always loads synchronously, so a synchronisation ends
     with the response in place.
 
@@ -105,6 +106,14 @@ public:
     static void computeTailWindow (int length, int peakIndex, float* window) noexcept;
 
     const OnOffCrossfade& crossfade() const noexcept { return fade; }
+
+    /** [audio thread] The module is heard with a response whose two channels differ, or is
+        switching away from one: the processor keeps the right channel a path of its own until
+        the switch is over. */
+    bool soundsTwoChannels() const noexcept
+    {
+        return fade.getState() != BypassFadeState::Bypassed && convolver.soundsTwoChannels();
+    }
 
 private:
     /** A zero-terminated UTF-8 path of at most `maxPathBytes` bytes, written and read from any

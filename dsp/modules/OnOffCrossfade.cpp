@@ -18,6 +18,7 @@ void OnOffCrossfade::activate (bool isOn, float sampleRate) noexcept
     dryGain = isOn ? 0.0f : 1.0f;
     fadeLength = rateBandLength (sampleRate);
     fadeStep = 1.0f / (float) fadeLength;
+    warmUpLeft = 0;
     transitionPending.clear();
 }
 } // namespace dsp

@@ -40,6 +40,12 @@ public:
         transitionPending.raise();
     }
 
+    /** [control thread, processing suspended] A fade-in that starts from bypass (where the module
+        did not run and starts from cleared signal state) first runs the module unheard for this
+        many samples, so that what fades in is its settled output; 0 (the default) fades in at
+        once. */
+    void setWarmUp (int numSamples) noexcept { warmUpLength = numSamples > 0 ? numSamples : 0; }
+
     /** [audio thread] Runs a requested transition. */
     void beginBlock() noexcept
     {
@@ -48,6 +54,7 @@ public:
         const bool isOn = requestedOn.load();
         if (isOn == wasOn)
             return;
+        warmUpLeft = isOn && bypassFadeState == BypassFadeState::Bypassed ? warmUpLength : 0;
         bypassFadeState = isOn ? BypassFadeState::FadingIn : BypassFadeState::FadingOut;
         wasOn = isOn;
     }
@@ -111,7 +118,9 @@ private:
     {
         if (fadeState == BypassFadeState::FadingIn)
         {
-            if (wetGain < 1.0f)
+            if (warmUpLeft > 0)
+                --warmUpLeft;
+            else if (wetGain < 1.0f)
             {
                 wetGain += fadeStep;
                 dryGain -= fadeStep;
@@ -160,6 +169,8 @@ private:
     bool wasOn = false;
     BypassFadeState bypassFadeState = BypassFadeState::Bypassed;
     int fadeLength = 2048;
+    int warmUpLength = 0;
+    int warmUpLeft = 0;
     float fadeStep = 1.0f / 2048.0f;
     float wetGain = 0.0f;
     float dryGain = 1.0f;

@@ -8,11 +8,11 @@
 // Continuity, for the parameters whose changes act through a ramp, a glide or a crossfade (gains,
 // bypass, module switches, gate, amplifier and output-filter controls): the output's sample-to-
 // sample step where a change takes effect is no larger than the steps the signal takes anyway.
-// An unramped gain or a switched-in signal would show its jump exactly there. Left out of that
-// check: the cabinet's response choices (cabinet, microphone, position, panning, levels, mix) and
-// the loader's resample switch, whose rebuilt responses the audio thread takes over at the start
-// of a block without a crossfade, and the input routing and stereo-cabinet switch, which decide
-// per block whether the right output is its own signal path or a copy of the left.
+// An unramped gain or a switched-in signal would show its jump exactly there. The cabinet's
+// response choices (cabinet, microphone, position, panning, levels, mix, stereo) and the loader's
+// resample switch are in it: their rebuilt responses cross over from the old ones. Left out of
+// that check: the input routing, which decides per block whether the right output is its own
+// signal path or a copy of the left.
 
 #include "tests/support/RowName.h"
 #include "tests/vst3/HostedPlugin.h"
@@ -37,8 +37,7 @@ namespace
 
     bool isRamped (int index)
     {
-        const bool cabinetResponse = (index >= 20 && index <= 27) || (index >= 29 && index <= 38);
-        return ! cabinetResponse && index != param::inputChannel && index != param::stereoCabIrOn;
+        return index != param::inputChannel;
     }
 
     void PrintTo (const AutomationCase& c, std::ostream* os) { *os << c.name; }

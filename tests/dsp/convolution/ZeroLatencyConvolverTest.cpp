@@ -196,6 +196,128 @@ TEST_P (ZeroLatencyLayoutTest, ProcessingAllocatesNothing)
     EXPECT_EQ (counter.count(), 0);
 }
 
+/** The expected output around response switches: each switch begins at the start of the first
+    run at or after `loadAt` (and not before the previous one ended), holds the old convolution
+    while the new path has seen as much input as the new response is long, then crosses linearly
+    over `fade` samples. Direct convolutions in double, times the layout's gain. `other` holds the
+    other channel's responses of a stereo run (the warm-up covers the longer of the two). */
+std::vector<double> switchedReference (const std::vector<float>& x, const std::vector<std::vector<float>>& responses,
+                                       const std::vector<int>& loadAt, int fade, int block,
+                                       const std::vector<std::vector<float>>& other = {})
+{
+    std::vector<std::vector<double>> full;
+    for (const auto& ir : responses)
+        full.push_back (test_support::directConvolution (x, ir));
+    auto extentOf = [] (const std::vector<float>& ir) {
+        int e = (int) ir.size();
+        while (e > 0 && ir[(size_t) e - 1] == 0.0f)
+            --e;
+        return e;
+    };
+
+    std::vector<double> y = full[0];
+    int free = 0; // first sample at which a new switch may begin
+    for (size_t k = 1; k < responses.size(); ++k)
+    {
+        int start = std::max (loadAt[k - 1], free);
+        start = (start + block - 1) / block * block; // runs begin at block starts
+        const int warm = std::max (extentOf (responses[k]), other.empty() ? 0 : extentOf (other[k]));
+        for (size_t n = (size_t) start; n < x.size(); ++n)
+        {
+            const int into = (int) n - start - warm; // samples into the crossfade, from 0
+            const double g = into < 0 ? 0.0 : std::min (1.0, (double) (into + 1) / fade);
+            const double old = k == 1 ? full[0][n] : y[n];
+            y[n] = old * (1.0 - (double) (float) g) + full[k][n] * (double) (float) g;
+        }
+        free = start + warm + fade;
+    }
+    for (auto& v : y)
+        v *= gain;
+    return y;
+}
+
+// Switches between responses that share nothing: a dense one, one whose peak lies deep in the
+// long engine's part with the sign inverted and whose tail is silent, and a third that arrives
+// while the second switch is still warming up (it waits for its end). Mono and stereo.
+TEST_P (ZeroLatencyLayoutTest, SwitchCrossesFromTheWholeOldConvolutionToTheWholeNewOne)
+{
+    constexpr int fade = 300, block = 64;
+    const auto first = randomIr (91);
+    std::vector<float> late ((size_t) irLength(), 0.0f);
+    const auto lateNoise = makeNoise (irLength() / 2, 92, 0.05f);
+    for (int i = 20 * h(); i < 52 * h(); ++i)
+        late[(size_t) i] = lateNoise[(size_t) (i - 20 * h())];
+    late[(size_t) (40 * h() + 3)] = -1.0f;
+    const auto third = randomIr (93);
+
+    for (bool stereo : { false, true })
+    {
+        auto conv = makeLayout (GetParam().rate, first, stereo ? &third : nullptr);
+        conv->setSwitchFade (fade);
+        const int total = 5 * irLength();
+        const auto x = makeNoise (total, 94), xr = makeNoise (total, 95);
+        auto y = x, yr = xr;
+        const std::vector<int> loadAt { irLength() + 37, irLength() + 37 + irLength() / 3 };
+        size_t nextLoad = 0;
+        for (int i = 0; i < total; i += block)
+        {
+            if (nextLoad < loadAt.size() && i >= loadAt[nextLoad])
+            {
+                if (nextLoad == 0)
+                    conv->load (late.data(), stereo ? first.data() : nullptr);
+                else
+                    conv->load (third.data(), stereo ? late.data() : nullptr);
+                ++nextLoad;
+            }
+            if (stereo)
+                conv->processStereo (y.data() + i, yr.data() + i, block);
+            else
+                conv->processMono (y.data() + i, block);
+        }
+        EXPECT_FALSE (conv->isSwitching());
+        // Each load is made before the first block at or after its time and taken in that block.
+        const std::vector<std::vector<float>> leftResponses { first, late, third }, rightResponses { third, first, late };
+        EXPECT_LT (worstDifference (y, switchedReference (x, leftResponses, loadAt, fade, block, stereo ? rightResponses : std::vector<std::vector<float>> {}), 1.0), 2e-6)
+            << (stereo ? "stereo, left" : "mono");
+        if (stereo)
+        {
+            EXPECT_LT (worstDifference (yr, switchedReference (xr, rightResponses, loadAt, fade, block, leftResponses), 1.0), 2e-6)
+                << "stereo, right";
+        }
+    }
+}
+
+// During a switch both paths run: still nothing is allocated, mono or stereo, and a clear ends
+// the switch on the new response.
+TEST_P (ZeroLatencyLayoutTest, SwitchAllocatesNothingAndAClearEndsIt)
+{
+    auto conv = makeLayout (GetParam().rate, randomIr (101));
+    conv->setSwitchFade (512);
+    auto l = makeNoise (2 * irLength(), 102), r = makeNoise (2 * irLength(), 103);
+    runMono (*conv, l);
+    const auto next = randomIr (104);
+    conv->load (next.data(), nullptr);
+    {
+        test_support::ScopedAllocationCounter counter;
+        for (int i = 0; i < 2 * irLength(); i += 512)
+        {
+            conv->processMono (l.data() + i, 256);
+            conv->processStereo (l.data() + i + 256, r.data() + i + 256, 256);
+        }
+        EXPECT_EQ (counter.count(), 0);
+    }
+    EXPECT_FALSE (conv->isSwitching());
+    const auto last = randomIr (105);
+    conv->load (last.data(), nullptr);
+    runMono (*conv, makeNoise (128, 106));
+    ASSERT_TRUE (conv->isSwitching());
+    conv->clearState();
+    EXPECT_FALSE (conv->isSwitching());
+    const auto x = makeNoise (irLength(), 107);
+    const auto y = runMono (*conv, x);
+    EXPECT_LT (worstDifference (y, test_support::directConvolution (x, last), gain), 2e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P (RateBands, ZeroLatencyLayoutTest, ::testing::ValuesIn (rateCases),
                           test_support::rowName);
 

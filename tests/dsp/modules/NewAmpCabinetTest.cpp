@@ -653,4 +653,137 @@ INSTANTIATE_TEST_SUITE_P (Rates, CabinetLevelTest,
                           ::testing::Values (RateCase { "At44100", 44100.0f }, RateCase { "At48000", 48000.0f },
                                              RateCase { "At96000", 96000.0f }, RateCase { "At192000", 192000.0f }),
                           test_support::rowName);
+// ---------------------------------------------------------------------------------------------
+// Switches on sets unlike any cabinet: the peak of cabinet c lies at sample 40 + 700 c (deep in the
+// long engine's part for the later ones), microphones of odd index are inverted, and a faint
+// decaying tail follows. What a switch sounds like must not depend on the data being gentle.
+
+class ExtremeSets final : public CabinetIrProvider
+{
+public:
+    ExtremeSets() : samples ((size_t) numCabinets * numMicrophones * setLength, 0.0f)
+    {
+        for (int c = 0; c < numCabinets; ++c)
+            for (int m = 0; m < numMicrophones; ++m)
+            {
+                const int peak = 40 + 700 * c;
+                const auto tail = test_support::makeNoise (arrayLength, (std::uint32_t) (7 * c + m + 1), 0.05f);
+                float* set = samples.data() + (size_t) (c * numMicrophones + m) * setLength;
+                for (int a = 0; a < numArraysPerSet; ++a)
+                {
+                    float* array = set + (size_t) a * arrayLength;
+                    for (int k = peak + 1; k < arrayLength; ++k)
+                        array[k] = tail[(size_t) k] * std::exp (-(float) (k - peak) / (300.0f + 40.0f * (float) a));
+                    array[peak] = m % 2 == 0 ? 0.966f : -0.966f;
+                }
+            }
+    }
+
+    const float* getSet (int cabinet, int microphone) const override
+    {
+        return samples.data() + (size_t) (cabinet * numMicrophones + microphone) * setLength;
+    }
+
+private:
+    std::vector<float> samples;
+};
+
+struct ExtremeSwitchCase
+{
+    const char* name;
+    std::vector<std::pair<int, float>> setUp; // from the module's defaults
+    std::pair<int, float> change;
+};
+
+struct ExtremeSwitchRow
+{
+    ExtremeSwitchCase switchCase;
+    float rate;
+    std::string name;
+};
+
+void PrintTo (const ExtremeSwitchRow& row, std::ostream* os) { *os << row.name; }
+
+std::vector<ExtremeSwitchRow> extremeSwitchRows()
+{
+    const ExtremeSwitchCase cases[] = {
+        { "CabinetA0To4", {}, { CabTypeA, 1.0f } },
+        { "CabinetB3To1", { { CabTypeB, 0.75f } }, { CabTypeB, 0.25f } },
+        { "MicrophoneA0To1", {}, { MicTypeA, 1.0f / 6.0f } },
+        { "PhaseA", { { CabTypeA, 0.5f } }, { MicPhaseOnA, 1.0f } },
+        { "MicrophoneBOff", { { CabTypeB, 1.0f } }, { CabOnB, 0.0f } },
+        { "StereoPanning", { { StereoOn, 1.0f }, { CabTypeA, 0.75f } }, { MicPanningA, 0.0f } },
+        { "OnFromBypassLatePeak", { { CabTypeA, 1.0f }, { CabTypeB, 1.0f }, { OnBypass, 0.0f } }, { OnBypass, 1.0f } },
+    };
+    std::vector<ExtremeSwitchRow> rows;
+    for (const auto& c : cases)
+        for (float rate : { 44100.0f, 96000.0f })
+            rows.push_back ({ c, rate, std::string (c.name) + "_" + std::to_string ((int) rate) + "Hz" });
+    return rows;
+}
+
+class CabinetExtremeSwitchTest : public ::testing::TestWithParam<ExtremeSwitchRow>
+{
+};
+
+// A 220 Hz tone through the module; the switch is made before block 40 and its rebuild runs at
+// once (as offline). Around it the largest step is at most 1.2 x the largest the tone takes over
+// the same stretch with the old or the new setting held throughout.
+TEST_P (CabinetExtremeSwitchTest, SwitchDoesNotClick)
+{
+    const auto& row = GetParam();
+    constexpr int block = 128, switchBlock = 40;
+    const int length = (int) (0.6f * row.rate);
+    const auto tone = test_support::makeSine (length, 220.0, row.rate, 0.1f);
+    const bool stereo = ! row.switchCase.setUp.empty() && row.switchCase.setUp[0].first == StereoOn;
+
+    auto render = [&] (int switchAt, bool newSetting) {
+        ExtremeSets sets;
+        NewAmpCabinet cabinet { sets };
+        cabinet.setSampleRate (row.rate);
+        cabinet.setMaxBlockSize (block, true);
+        for (const auto& [index, value] : row.switchCase.setUp)
+            cabinet.setParameter (index, value);
+        if (newSetting)
+            cabinet.setParameter (row.switchCase.change.first, row.switchCase.change.second);
+        cabinet.reset();
+        cabinet.activate();
+        std::vector<float> left = tone, right = tone;
+        for (int b = 0; b * block < length; ++b)
+        {
+            if (b == switchAt)
+            {
+                cabinet.setParameter (row.switchCase.change.first, row.switchCase.change.second);
+                cabinet.parameterChanged (row.switchCase.change.first);
+                cabinet.runPendingRebuild();
+            }
+            const int n = std::min (block, length - b * block);
+            if (stereo)
+                cabinet.processBlockStereo (left.data() + b * block, right.data() + b * block, n);
+            else
+                cabinet.processBlockMono (left.data() + b * block, n);
+        }
+        return stereo ? std::vector<std::vector<float>> { left, right } : std::vector<std::vector<float>> { left };
+    };
+    auto maxStep = [] (const std::vector<std::vector<float>>& y, size_t from) {
+        float worst = 0.0f;
+        for (const auto& c : y)
+            for (size_t i = from; i < c.size(); ++i)
+                worst = std::max (worst, std::fabs (c[i] - c[i - 1]));
+        return worst;
+    };
+
+    const size_t from = (size_t) ((switchBlock - 1) * block);
+    const float own = std::max (maxStep (render (-1, false), from), maxStep (render (-1, true), from));
+    const auto switched = render (switchBlock, false);
+    EXPECT_LE (maxStep (switched, from), 1.2f * own) << maxStep (switched, from) / own << " x the tone's own step";
+    // The switch arrived: the end is the new setting's.
+    const auto expected = render (-1, true);
+    for (size_t c = 0; c < switched.size(); ++c)
+        for (size_t i = switched[c].size() - 1000; i < switched[c].size(); ++i)
+            ASSERT_NEAR (switched[c][i], expected[c][i], 1e-5f) << "channel " << c << ", sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, CabinetExtremeSwitchTest, ::testing::ValuesIn (extremeSwitchRows()),
+                          test_support::rowName);
 } // namespace

@@ -1,3 +1,4 @@
+#include "dsp/interfaces/RateBand.h"
 #include "dsp/modules/NewAmpIRLoader.h"
 #include "dsp/resampling/IrResampler.h"
 #include "tests/support/AllocationCounter.h"
@@ -404,6 +405,10 @@ TEST (NewAmpIRLoader, ChangeOnTheAudioThreadOnlyRequestsAndTheWorkerPublishes)
     }
     worker.waitForPendingWork();
     EXPECT_EQ (f.loader.getCompletedLoads(), loadsBefore + 1);
+    // The new response replaces the sounding one through a switch: settled once the new path has
+    // seen the response's length of input and the crossfade has run.
+    std::vector<float> settle ((size_t) (4096 + dsp::rateBandLength (44100.0f)), 0.0f), unused (settle.size());
+    f.process (settle, unused, false);
     expectResponse (f.impulseResponse (4200, false)[0], expectedResponses ({ second }, 4096)[0], "second, from the worker");
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <unistd.h>
+#include <vector>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <random>
@@ -128,5 +131,186 @@ TEST (Vst3Editor, OpensAndClosesFiftyTimesWhileAudioRunsAndParametersAreAutomate
     automation.join();
     EXPECT_GT (blocks.load(), count);
     EXPECT_FALSE (abnormal.load());
+}
+} // namespace vst3_test
+
+namespace vst3_test
+{
+namespace
+{
+    /** The few Xlib and XTest calls the colour check needs, through a connection of its own:
+        the host sees the plug-in's windows only as the X server does. */
+    class XScreen
+    {
+    public:
+        XScreen()
+        {
+            x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+            xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+            if (x11 == nullptr || xtst == nullptr)
+                return;
+            load (x11, "XOpenDisplay", openDisplay);
+            load (x11, "XCloseDisplay", closeDisplay);
+            load (x11, "XDefaultRootWindow", defaultRoot);
+            load (x11, "XGetImage", getImage);
+            load (x11, "XGetPixel", getPixel);
+            load (x11, "XDestroyImage", destroyImage);
+            load (x11, "XFlush", flush);
+            load (x11, "XSync", sync);
+            load (xtst, "XTestFakeMotionEvent", fakeMotion);
+            load (xtst, "XTestFakeButtonEvent", fakeButton);
+            if (openDisplay != nullptr)
+                display = openDisplay (nullptr);
+        }
+        ~XScreen()
+        {
+            if (display != nullptr && closeDisplay != nullptr)
+                closeDisplay (display);
+        }
+        bool usable() const
+        {
+            return display != nullptr && defaultRoot && getImage && getPixel && destroyImage && flush && sync && fakeMotion && fakeButton;
+        }
+
+        void moveTo (juce::Point<int> p)
+        {
+            fakeMotion (display, -1, p.x, p.y, 0);
+            sync (display, 0);
+        }
+        void click (juce::Point<int> p)
+        {
+            moveTo (p);
+            fakeButton (display, 1, 1, 0);
+            fakeButton (display, 1, 0, 0);
+            sync (display, 0);
+        }
+
+        /** What the screen shows in that area (ARGB, alpha 0xff). */
+        std::vector<juce::uint32> grab (juce::Rectangle<int> area)
+        {
+            std::vector<juce::uint32> pixels;
+            constexpr unsigned long allPlanes = ~0ul;
+            constexpr int zPixmap = 2;
+            void* image = getImage (display, defaultRoot (display), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                    (unsigned) area.getHeight(), allPlanes, zPixmap);
+            if (image == nullptr)
+                return pixels;
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    pixels.push_back (0xff000000u | (juce::uint32) (getPixel (image, x, y) & 0xffffffu));
+            destroyImage (image);
+            return pixels;
+        }
+
+    private:
+        template <typename F>
+        static void load (void* library, const char* name, F& f)
+        {
+            f = reinterpret_cast<F> (dlsym (library, name));
+        }
+
+        void* x11 = nullptr;
+        void* xtst = nullptr;
+        void* display = nullptr;
+        void* (*openDisplay) (const char*) = nullptr;
+        int (*closeDisplay) (void*) = nullptr;
+        unsigned long (*defaultRoot) (void*) = nullptr;
+        void* (*getImage) (void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+        unsigned long (*getPixel) (void*, int, int) = nullptr;
+        int (*destroyImage) (void*) = nullptr;
+        int (*flush) (void*) = nullptr;
+        int (*sync) (void*, int) = nullptr;
+        int (*fakeMotion) (void*, int, int, int, unsigned long) = nullptr;
+        int (*fakeButton) (void*, unsigned, int, unsigned long) = nullptr;
+    };
+
+    /** The colour most of the pixels have. */
+    juce::uint32 dominant (const std::vector<juce::uint32>& pixels)
+    {
+        std::map<juce::uint32, int> counts;
+        for (auto p : pixels)
+            ++counts[p];
+        auto best = std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+        return best == counts.end() ? 0u : best->first;
+    }
+
+    /** The pixels that differ between two grabs of one area. */
+    std::vector<juce::uint32> changed (const std::vector<juce::uint32>& before, const std::vector<juce::uint32>& after)
+    {
+        std::vector<juce::uint32> out;
+        for (std::size_t i = 0; i < std::min (before.size(), after.size()); ++i)
+            if (before[i] != after[i])
+                out.push_back (after[i]);
+        return out;
+    }
+
+    /** A private home with one preset, so the editor's preset menu lists something; the old
+        home comes back at the end. */
+    struct PrivateHome
+    {
+        PrivateHome()
+        {
+            if (const char* h = std::getenv ("HOME"))
+                oldHome = h;
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("bv-hosted-editor-" + juce::String ((int) getpid()));
+            folder.deleteRecursively();
+            folder.getChildFile ("Documents/Pravok/Presets/BrumvaleVistrel/Clean.pvsp").create();
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+        ~PrivateHome()
+        {
+            setenv ("HOME", oldHome.toRawUTF8(), 1);
+            folder.deleteRecursively();
+        }
+        juce::String oldHome;
+        juce::File folder;
+    };
+} // namespace
+
+// Inside a host the process-wide look-and-feel is the host's (here JUCE's own default): the
+// editor's preset menu and its tooltip must still show the product's colours, as the screen
+// shows them. Without a compositor the menu window is opaque: the scheme's 0xe6232323 over the
+// white JUCE paints first, 0xff383838 (JUCE's default is 0xff323e44); the tooltip is the scheme's
+// panel grey 0xff232323 (JUCE's default 0xff181f22).
+TEST (Vst3Editor, PresetMenuAndTooltipShowTheProductsColoursInAHost)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display (the suite runs this under xvfb-run)";
+    XScreen screen;
+    if (! screen.usable())
+        GTEST_SKIP() << "no XTest on this display";
+    PrivateHome home;
+    HostedPlugin plugin (48000.0, 256);
+    ASSERT_NE (plugin.instance, nullptr);
+    auto editor = openEditor (plugin);
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (0, 0);
+    HostedPlugin::pumpMessages (400);
+    const auto origin = editor->getScreenPosition();
+    const juce::Rectangle<int> screenArea (0, 0, 1000, 700);
+
+    // The preset menu (the label at 172, 5, 138 x 20): its pop-up opens below it.
+    const auto before = screen.grab (screenArea);
+    screen.click (origin + juce::Point<int> (172 + 69, 5 + 10));
+    HostedPlugin::pumpMessages (500);
+    const auto withMenu = screen.grab (screenArea);
+    const auto menuPixels = changed (before, withMenu);
+    ASSERT_GT (menuPixels.size(), 200u) << "the menu opened";
+    EXPECT_EQ (juce::String::toHexString ((int) dominant (menuPixels)), "ff383838");
+    screen.click (origin + juce::Point<int> (600, 300)); // away: the menu closes
+    HostedPlugin::pumpMessages (400);
+
+    // The tooltip of the IR auto-resample switch (at 105, 6 in the bottom bar at 0, 620).
+    const auto calm = screen.grab (screenArea);
+    screen.moveTo (origin + juce::Point<int> (105 + 13, 620 + 6 + 9));
+    HostedPlugin::pumpMessages (1800);
+    const auto tipPixels = changed (calm, screen.grab (screenArea));
+    ASSERT_GT (tipPixels.size(), 100u) << "the tooltip is shown";
+    EXPECT_EQ (juce::String::toHexString ((int) dominant (tipPixels)), "ff232323");
+
+    screen.moveTo ({ 990, 690 });
+    editor.reset();
+    HostedPlugin::pumpMessages (50);
 }
 } // namespace vst3_test

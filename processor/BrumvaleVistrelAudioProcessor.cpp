@@ -463,6 +463,11 @@ void BrumvaleVistrelAudioProcessor::changeProgram (int index)
     widgetsNeedRefresh = true;
     channelChanged = true;
     presetChanged = true;
+    notifyHostOfBulkChange();
+}
+
+void BrumvaleVistrelAudioProcessor::notifyHostOfBulkChange()
+{
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
@@ -481,12 +486,18 @@ void BrumvaleVistrelAudioProcessor::switchChannelAB (int side)
         finishBulkChange();
     }
     channelChanged = true;
+    notifyHostOfBulkChange();
 }
 
 int BrumvaleVistrelAudioProcessor::loadPreset (const juce::XmlElement& xml)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    return loadPatchXml (&xml, true, state, *this);
+    int result = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        result = loadPatchXml (&xml, true, state, *this);
+    }
+    notifyHostOfBulkChange();
+    return result;
 }
 
 void BrumvaleVistrelAudioProcessor::beginPresetLoad()
@@ -526,16 +537,22 @@ void BrumvaleVistrelAudioProcessor::getCurrentProgramStateInformation (juce::Mem
 
 void BrumvaleVistrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    lastStateXml = parseStateBlock (data, sizeInBytes);
-    loadPatchXml (lastStateXml.get(), false, state, *this);
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        lastStateXml = parseStateBlock (data, sizeInBytes);
+        loadPatchXml (lastStateXml.get(), false, state, *this);
+    }
+    notifyHostOfBulkChange();
 }
 
 void BrumvaleVistrelAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    lastStateXml = parseStateBlock (data, sizeInBytes);
-    if (lastStateXml != nullptr)
-        loadCurrentProgramXml (*lastStateXml, state, *this);
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        lastStateXml = parseStateBlock (data, sizeInBytes);
+        if (lastStateXml != nullptr)
+            loadCurrentProgramXml (*lastStateXml, state, *this);
+    }
+    notifyHostOfBulkChange();
 }
 } // namespace processor

@@ -142,6 +142,12 @@ public:
         their values); returns the `PatchLoadResult`. */
     int loadPreset (const juce::XmlElement& xml);
 
+    /** [any thread] Tells the host that the whole setting changed (`updateHostDisplay` with
+        programChanged; the VST3 wrapper then gives the host every parameter's new value on the
+        host's UI thread). Called once a bulk change (program change, A/B switch, preset load,
+        state restore) has set every parameter, outside `controlMutex`. */
+    void notifyHostOfBulkChange();
+
     /** [any thread] Asks the cabinet to rebuild its responses once, for changes the editor made
         to several microphone parameters. */
     void updateCabinet() { chain.cabinet().update(); }

@@ -1,6 +1,7 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 
 #include "processor/HostState.h"
+#include "processor/PatchXmlWriter.h"
 
 #include "dsp/interfaces/FiniteInput.h"
 
@@ -390,6 +391,9 @@ void BrumvaleVistrelAudioProcessor::textParameterChanged (int index)
 
 juce::String BrumvaleVistrelAudioProcessor::getTextParameter (int index) const
 {
+    // The stored texts are reassigned under the lock by program changes, A/B switches, preset
+    // loads, state restores and the path setter, on the control threads and the worker.
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
     return state.getStoredText (index);
 }
 
@@ -422,7 +426,7 @@ void BrumvaleVistrelAudioProcessor::setCurrentPresetPath (const juce::String& pa
     slot.presetPath[(std::size_t) ProgramSlot::activeSideOf (slot.activeChannel.load())] = path;
 }
 
-juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return state.getStoredText (0); }
+juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return getTextParameter (0); }
 
 void BrumvaleVistrelAudioProcessor::setCurrentIrPath (const juce::String& path) { setTextParameter (0, path); }
 
@@ -487,6 +491,18 @@ void BrumvaleVistrelAudioProcessor::switchChannelAB (int side)
     }
     channelChanged = true;
     notifyHostOfBulkChange();
+}
+
+juce::XmlElement BrumvaleVistrelAudioProcessor::createPresetXml() const
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    return createPatchXml (state, true);
+}
+
+bool BrumvaleVistrelAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    return isPatchModified (xml, state);
 }
 
 int BrumvaleVistrelAudioProcessor::loadPreset (const juce::XmlElement& xml)

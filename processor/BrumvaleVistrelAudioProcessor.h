@@ -141,6 +141,11 @@ public:
     /** [control thread] Applies a preset document to the live parameters (locked ones keep
         their values); returns the `PatchLoadResult`. */
     int loadPreset (const juce::XmlElement& xml);
+    /** [control thread] The current setting as a preset document (`createPatchXml`), and
+        whether it differs from a preset's (`isPatchModified`): both read under `controlMutex`,
+        which every writer of the setting holds. */
+    juce::XmlElement createPresetXml() const;
+    bool isPresetModified (const juce::XmlElement* xml) const;
 
     /** [any thread] Tells the host that the whole setting changed (`updateHostDisplay` with
         programChanged; the VST3 wrapper then gives the host every parameter's new value on the

@@ -1,6 +1,7 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 
 #include "processor/HostState.h"
+#include "processor/PatchXmlWriter.h"
 
 #include "dsp/interfaces/FiniteInput.h"
 
@@ -390,6 +391,9 @@ void BrumvaleVistrelAudioProcessor::textParameterChanged (int index)
 
 juce::String BrumvaleVistrelAudioProcessor::getTextParameter (int index) const
 {
+    // The stored texts are reassigned under the lock by program changes, A/B switches, preset
+    // loads, state restores and the path setter, on the control threads and the worker.
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
     return state.getStoredText (index);
 }
 
@@ -422,7 +426,7 @@ void BrumvaleVistrelAudioProcessor::setCurrentPresetPath (const juce::String& pa
     slot.presetPath[(std::size_t) ProgramSlot::activeSideOf (slot.activeChannel.load())] = path;
 }
 
-juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return state.getStoredText (0); }
+juce::String BrumvaleVistrelAudioProcessor::getCurrentIrPath() const { return getTextParameter (0); }
 
 void BrumvaleVistrelAudioProcessor::setCurrentIrPath (const juce::String& path) { setTextParameter (0, path); }
 
@@ -463,6 +467,11 @@ void BrumvaleVistrelAudioProcessor::changeProgram (int index)
     widgetsNeedRefresh = true;
     channelChanged = true;
     presetChanged = true;
+    notifyHostOfBulkChange();
+}
+
+void BrumvaleVistrelAudioProcessor::notifyHostOfBulkChange()
+{
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
@@ -481,12 +490,30 @@ void BrumvaleVistrelAudioProcessor::switchChannelAB (int side)
         finishBulkChange();
     }
     channelChanged = true;
+    notifyHostOfBulkChange();
+}
+
+juce::XmlElement BrumvaleVistrelAudioProcessor::createPresetXml() const
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    return createPatchXml (state, true);
+}
+
+bool BrumvaleVistrelAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
+{
+    std::lock_guard<std::recursive_mutex> lock (controlMutex);
+    return isPatchModified (xml, state);
 }
 
 int BrumvaleVistrelAudioProcessor::loadPreset (const juce::XmlElement& xml)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    return loadPatchXml (&xml, true, state, *this);
+    int result = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        result = loadPatchXml (&xml, true, state, *this);
+    }
+    notifyHostOfBulkChange();
+    return result;
 }
 
 void BrumvaleVistrelAudioProcessor::beginPresetLoad()
@@ -531,16 +558,24 @@ void BrumvaleVistrelAudioProcessor::setStateInformation (const void* data, int s
 
 bool BrumvaleVistrelAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    lastStateXml = parseStateBlock (data, sizeInBytes);
-    return loadPatchXml (lastStateXml.get(), false, state, *this) == stateLoaded;
+    bool taken = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        lastStateXml = parseStateBlock (data, sizeInBytes);
+        taken = loadPatchXml (lastStateXml.get(), false, state, *this) == stateLoaded;
+    }
+    notifyHostOfBulkChange();
+    return taken;
 }
 
 void BrumvaleVistrelAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    lastStateXml = parseStateBlock (data, sizeInBytes);
-    if (lastStateXml != nullptr)
-        loadCurrentProgramXml (*lastStateXml, state, *this);
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        lastStateXml = parseStateBlock (data, sizeInBytes);
+        if (lastStateXml != nullptr)
+            loadCurrentProgramXml (*lastStateXml, state, *this);
+    }
+    notifyHostOfBulkChange();
 }
 } // namespace processor

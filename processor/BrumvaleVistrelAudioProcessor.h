@@ -145,6 +145,17 @@ public:
     /** [control thread] Applies a preset document to the live parameters (locked ones keep
         their values); returns the `PatchLoadResult`. */
     int loadPreset (const juce::XmlElement& xml);
+    /** [control thread] The current setting as a preset document (`createPatchXml`), and
+        whether it differs from a preset's (`isPatchModified`): both read under `controlMutex`,
+        which every writer of the setting holds. */
+    juce::XmlElement createPresetXml() const;
+    bool isPresetModified (const juce::XmlElement* xml) const;
+
+    /** [any thread] Tells the host that the whole setting changed (`updateHostDisplay` with
+        programChanged; the VST3 wrapper then gives the host every parameter's new value on the
+        host's UI thread). Called once a bulk change (program change, A/B switch, preset load,
+        state restore) has set every parameter, outside `controlMutex`. */
+    void notifyHostOfBulkChange();
 
     /** [any thread] Asks the cabinet to rebuild its responses once, for changes the editor made
         to several microphone parameters. */

@@ -61,7 +61,8 @@ public:
     int findTextParameter (const juce::String& name) const noexcept;
     juce::String getTextParameterName (int index) const;
     juce::String getDefaultTextParameter (int index) const;
-    /** The current setting's text; "" out of range. */
+    /** The current setting's text; "" out of range. Read under the processor's control mutex,
+        like every other string of the slots (`storeText` and the readers reassign them there). */
     juce::String getStoredText (int index) const;
     void storeText (int index, const juce::String& text);
 

@@ -1,6 +1,9 @@
 // The plug-in's own editor as a host opens it: in a window on the desktop (under Xvfb in CI),
-// closed and opened again while a second thread processes audio and a third automates every
-// parameter. Run in the ThreadSanitizer build this is the editor's race check.
+// closed and opened again while a second thread processes audio (automating the Program
+// parameter now and then) and a third automates every parameter and chooses programs. Run in the
+// ThreadSanitizer build this is the editor's race check. (A host reaches the A/B switch and the
+// impulse-response path only through the editor; ui_tests' EditorStressTest drives those from
+// other threads.)
 
 #include "tests/vst3/HostedPlugin.h"
 
@@ -90,10 +93,13 @@ TEST (Vst3Editor, OpensAndClosesFiftyTimesWhileAudioRunsAndParametersAreAutomate
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> abnormal { false };
+    constexpr int programParameter = numPluginParameters + 1; // after the wrapper's bypass
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, block);
         for (int b = 0; ! stop.load(); ++b)
         {
+            if (b % 16 == 5)
+                plugin.set (programParameter, (float) (b % 12) / 11.0f); // the host's automation
             fillNoise (buffer, block, (std::uint32_t) b, 0.2f);
             plugin.process (buffer);
             for (int ch = 0; ch < 2; ++ch)
@@ -108,10 +114,12 @@ TEST (Vst3Editor, OpensAndClosesFiftyTimesWhileAudioRunsAndParametersAreAutomate
         std::mt19937 rng (7);
         std::uniform_real_distribution<float> value (0.0f, 1.0f);
         // Everything but the bypass, so that the chain keeps running.
-        while (! stop.load())
+        for (int round = 0; ! stop.load(); ++round)
         {
             for (int k = 1; k < numPluginParameters; ++k)
                 plugin.set (k, value (rng));
+            if (round % 8 == 0)
+                plugin.instance->setCurrentProgram ((int) (rng() % 12));
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });

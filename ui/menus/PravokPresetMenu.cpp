@@ -37,7 +37,7 @@ void PravokPresetMenu::checkModified (processor::BrumvaleVistrelAudioProcessor* 
         return;
 
     presetXml = processor::parsePatchFile (file);
-    if (processor::isPatchModified (presetXml.get(), processor->getState()))
+    if (processor->isPresetModified (presetXml.get()))
         markModified();
 }
 
@@ -71,7 +71,7 @@ bool PravokPresetMenu::savePreset (processor::BrumvaleVistrelAudioProcessor* pro
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    const auto xml = processor::createPatchXml (processor->getState(), true);
+    const auto xml = processor->createPresetXml();
     if (! replaceFileWithXml (file, xml))
         return false;
 

@@ -454,8 +454,10 @@ TEST (NewAmpIRLoader, StressPathChangesWhileProcessing)
     done = true;
     audio.join();
 
-    // Let the fade-in (if one was under way) finish, then measure.
-    processNoise (f, 4096);
+    // Let the fade-in (if one was under way) finish, then measure. A fade-in from no response first
+    // lets the convolution settle unheard for the response's length (2020 samples here), then
+    // fades over 2048, and it starts at a block start: 8192 samples cover it whenever it began.
+    processNoise (f, 8192);
     f.loader.clearState();
     expectResponse (f.impulseResponse (4200, false)[0], expectedResponses ({ b }, 4096)[0], "the last file");
 }

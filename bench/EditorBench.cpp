@@ -37,7 +37,7 @@ processor::BrumvaleVistrelAudioProcessor& sharedProcessor()
 ui::EditorEnvironment benchEnvironment()
 {
     static const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bv-editor-bench");
-    return { { root.getChildFile ("Documents"), root.getChildFile ("common") }, [] (const juce::URL&) { return true; } };
+    return { { root.getChildFile ("Documents"), root.getChildFile ("common") }, [] (const juce::URL&, ui::ExternalOpener::Done) {} };
 }
 
 /** Resident set size in bytes (Linux /proc). */

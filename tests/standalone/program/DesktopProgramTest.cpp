@@ -183,6 +183,98 @@ INSTANTIATE_TEST_SUITE_P (Desktops, WindowLayoutTest, ::testing::ValuesIn (layou
 //==================================================================================================
 namespace
 {
+struct FirstClickCase
+{
+    const char* name;
+    std::string windowManager;
+    juce::Point<int> control; // in the editor
+};
+
+void PrintTo (const FirstClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstClickTest : public DesktopFixture, public ::testing::WithParamInterface<FirstClickCase>
+{
+};
+
+// The preset name (presetMenu_, 172, 5, 138 x 20) and the input channel box (inputChannelMenu_,
+// 2, 8, 54 x 15), each at its centre.
+constexpr juce::Point<int> presetName { 241, 15 }, inputChannelBox { 29, 15 };
+
+const FirstClickCase firstClickCases[] = {
+    { "NoWindowManagerPresetName", "", presetName },
+    { "OpenboxPresetName", "openbox", presetName },
+    { "FluxboxPresetName", "fluxbox", presetName },
+    { "OpenboxInputChannelBox", "openbox", inputChannelBox },
+    { "FluxboxInputChannelBox", "fluxbox", inputChannelBox },
+};
+} // namespace
+
+// The first click after the start, on a control that opens a menu, opens it, and it stays open.
+TEST_P (FirstClickTest, FirstClickOpensTheMenu)
+{
+    const auto& row = GetParam();
+    ASSERT_TRUE (startWindowManager (row.windowManager)) << row.windowManager << " did not start";
+    auto program = start (desktopEnvironment());
+    const auto shown = waitForWindow (*program);
+    ASSERT_TRUE (shown.has_value());
+    settle (2500); // as a user looks at the window before clicking: the window manager is done with it
+
+    // Pointed at first, then pressed and released at once (xdotool click).
+    const auto point = onScreen (shown->area, row.control);
+    ASSERT_TRUE (xdotool ({ "mousemove", std::to_string (point.x), std::to_string (point.y) })) << "xdotool failed";
+    settle (300);
+    ASSERT_TRUE (xdotool ({ "click", "1" }));
+    bool opened = false;
+    for (int i = 0; i < 100 && ! opened; ++i, settle (20))
+        opened = ! openMenusOf (program->pid()).empty();
+    settle (1000);
+    const bool stillOpen = ! openMenusOf (program->pid()).empty();
+    writePng (captureScreen (shown->area.bounds.expanded (40)), screenshot (juce::String ("program_first_click_") + row.name));
+    EXPECT_TRUE (opened && stillOpen) << "menu opened: " << opened << ", still open a second later: " << stillOpen;
+
+    // A second click closes it.
+    clickAt (onScreen (shown->area, row.control));
+    for (int i = 0; i < 100 && ! openMenusOf (program->pid()).empty(); ++i)
+        settle (20);
+    EXPECT_TRUE (openMenusOf (program->pid()).empty());
+    EXPECT_EQ (closeAndWait (*program, shown->window), std::optional<int> (0));
+}
+
+INSTANTIATE_TEST_SUITE_P (Desktops, FirstClickTest, ::testing::ValuesIn (firstClickCases),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+// The window manager's answer to the activation request JUCE sends at every press is a
+// ConfigureNotify that changes nothing; when it comes while the menu that press opened is open,
+// the menu stays. A real move of the window (a drag of its title bar) still closes it.
+TEST_F (DesktopFixture, MenuStaysThroughAConfigureNotifyThatChangesNothingAndClosesWhenTheWindowMoves)
+{
+    auto program = start (desktopEnvironment());
+    const auto shown = waitForWindow (*program);
+    ASSERT_TRUE (shown.has_value());
+    settle (1000);
+    const auto waitForMenu = [&] (bool open) {
+        for (int i = 0; i < 100 && openMenusOf (program->pid()).empty() == open; ++i)
+            settle (20);
+        return openMenusOf (program->pid()).empty() != open;
+    };
+
+    ASSERT_TRUE (clickAt (onScreen (shown->area, presetName)));
+    ASSERT_TRUE (waitForMenu (true)) << "the preset menu did not open";
+    ASSERT_TRUE (sendUnchangedConfigureNotify (shown->window));
+    settle (1000);
+    EXPECT_FALSE (openMenusOf (program->pid()).empty()) << "a ConfigureNotify that changes nothing closed the menu";
+
+    ASSERT_TRUE (moveWindowTo (shown->window, shown->area.bounds.getTopLeft() + juce::Point<int> (-40, -30)));
+    EXPECT_TRUE (waitForMenu (false)) << "moving the window left the menu open";
+    EXPECT_EQ (closeAndWait (*program, shown->window), std::optional<int> (0));
+}
+
+//==================================================================================================
+namespace
+{
 struct OpenerCase
 {
     const char* name;

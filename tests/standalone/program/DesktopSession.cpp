@@ -106,10 +106,22 @@ namespace
             XFree (children);
     }
 
-    std::vector<Window> windowsOf (Display* display, pid_t pid, const std::string& title)
+    /** The root window's children (topLevelOnly) or every window. */
+    std::vector<Window> windowsOf (Display* display, pid_t pid, const std::string& title, bool topLevelOnly = false)
     {
         std::vector<Window> all, found;
-        collectWindows (display, DefaultRootWindow (display), all);
+        if (topLevelOnly)
+        {
+            Window root = 0, up = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) != 0)
+                all.assign (children, children + count);
+            if (children != nullptr)
+                XFree (children);
+        }
+        else
+            collectWindows (display, DefaultRootWindow (display), all);
         for (const auto window : all)
             if (cardinalProperty (display, window, "_NET_WM_PID", XA_CARDINAL) == std::optional<unsigned long> ((unsigned long) pid)
                 && titleOf (display, window) == title && isViewable (display, window))
@@ -302,7 +314,11 @@ bool xdotool (const std::vector<std::string>& arguments)
 
 bool clickAt (juce::Point<int> p)
 {
-    if (! xdotool ({ "mousemove", "--sync", std::to_string (p.x), std::to_string (p.y) }) || ! xdotool ({ "mousedown", "1" }))
+    // Without --sync: it waits for a motion, and there is none when the pointer is already there.
+    if (! xdotool ({ "mousemove", std::to_string (p.x), std::to_string (p.y) }))
+        return false;
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    if (! xdotool ({ "mousedown", "1" }))
         return false;
     std::this_thread::sleep_for (std::chrono::milliseconds (100)); // as long as a person's click
     return xdotool ({ "mouseup", "1" });
@@ -314,10 +330,46 @@ std::vector<juce::Rectangle<int>> openMenusOf (pid_t pid)
     std::vector<juce::Rectangle<int>> menus;
     if (x.display == nullptr)
         return menus;
-    for (const auto window : windowsOf (x.display, pid, "menu"))
+    // Pop-up menus are override-redirect windows: never reparented, always children of the root.
+    for (const auto window : windowsOf (x.display, pid, "menu", true))
         if (const auto bounds = screenBoundsOf (x.display, window))
             menus.push_back (*bounds);
     return menus;
+}
+
+bool sendUnchangedConfigureNotify (unsigned long window)
+{
+    Connection x;
+    if (x.display == nullptr)
+        return false;
+    const auto bounds = screenBoundsOf (x.display, (Window) window);
+    if (! bounds.has_value())
+        return false;
+    XEvent event {};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.send_event = True;
+    event.xconfigure.event = (Window) window;
+    event.xconfigure.window = (Window) window;
+    event.xconfigure.x = bounds->getX();
+    event.xconfigure.y = bounds->getY();
+    event.xconfigure.width = bounds->getWidth();
+    event.xconfigure.height = bounds->getHeight();
+    event.xconfigure.border_width = 0;
+    event.xconfigure.above = None;
+    event.xconfigure.override_redirect = False;
+    const bool sent = XSendEvent (x.display, (Window) window, False, StructureNotifyMask, &event) != 0;
+    XSync (x.display, False);
+    return sent;
+}
+
+bool moveWindowTo (unsigned long window, juce::Point<int> topLeft)
+{
+    Connection x;
+    if (x.display == nullptr)
+        return false;
+    XMoveWindow (x.display, (Window) window, topLeft.x, topLeft.y);
+    XSync (x.display, False);
+    return true;
 }
 
 std::vector<pid_t> zombieChildrenOf (pid_t pid)

@@ -56,12 +56,19 @@ bool writePng (const juce::Image& image, const juce::File& file);
 /** Runs xdotool with the arguments and waits for it; true when it ended with status 0. */
 bool xdotool (const std::vector<std::string>& arguments);
 
-/** A left click at the screen point as a person clicks (xdotool: move, wait for the move, press,
-    release a tenth of a second later). */
+/** A left click at the screen point as a person clicks (xdotool: move, press, release a tenth of
+    a second later). */
 bool clickAt (juce::Point<int> screenPoint);
 
 /** The mapped pop-up menu windows of process `pid` (JUCE names them "menu"), with their bounds. */
 std::vector<juce::Rectangle<int>> openMenusOf (pid_t pid);
+
+/** Sends the window the ConfigureNotify a window manager sends when it answers a request without
+    moving or resizing the window (synthetic, the window's own place and size, ICCCM 4.1.5). */
+bool sendUnchangedConfigureNotify (unsigned long window);
+
+/** Moves the window (without a window manager: the X server moves it and tells it so). */
+bool moveWindowTo (unsigned long window, juce::Point<int> topLeft);
 
 /** The children of process `pid` that have ended and were not reaped ("Z" in /proc). */
 std::vector<pid_t> zombieChildrenOf (pid_t pid);

@@ -114,7 +114,7 @@ namespace
                 opened = answer == 0;
             else if (got == 0)
                 opened = false; // ended without answering
-            else if (errno == EAGAIN && waitedMs < ExternalOpener::handlerRunningAfterMs)
+            else if ((errno == EAGAIN || errno == EINTR) && waitedMs < ExternalOpener::handlerRunningAfterMs)
                 return;
             stopTimer();
             // finished deletes this: nothing of it is touched afterwards.

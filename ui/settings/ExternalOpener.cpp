@@ -34,11 +34,13 @@ namespace
 
     /** Starts `program address` two generations down: the child starts a grandchild and ends at
         once (and is reaped here at once); the grandchild, adopted by the system, runs the program,
-        waits for it and writes one byte to the pipe, 0 when it exited with status 0. Returns the
+        waits for it and writes one byte to the pipe, 0 when it exited with status 0; neither keeps
+        any other descriptor of this process beyond standard input, output and error. Returns the
         pipe's reading end (non-blocking), -1 when nothing could be started. Between fork and exec
         only async-signal-safe calls. */
     int startDetached (const juce::File& program, const juce::String& address)
     {
+        constexpr int answerFd = 3;
         const std::string path = program.getFullPathName().toStdString();
         const std::string argument = address.toStdString();
         std::vector<char*> argv { const_cast<char*> (path.c_str()), const_cast<char*> (argument.c_str()), nullptr };
@@ -60,11 +62,16 @@ namespace
                 _exit (0); // the grandchild (or nothing, when fork failed: the pipe then closes empty)
             setsid();
             signal (SIGPIPE, SIG_IGN); // the reading end may be gone when the answer comes
-            close (fds[0]);
+            // Only the answer's descriptor (as 3) is kept: the program's own (audio devices, the X
+            // connection, its lock) must not stay open in a handler that outlives it.
+            if (fds[1] != answerFd)
+                dup2 (fds[1], answerFd);
+            close_range (answerFd + 1, ~0U, 0);
             const pid_t handler = fork();
             if (handler == 0)
             {
                 signal (SIGPIPE, SIG_DFL);
+                close_range (answerFd, ~0U, 0);
                 execve (argv[0], argv.data(), environ);
                 _exit (127);
             }
@@ -73,7 +80,7 @@ namespace
                                         && WEXITSTATUS (status) == 0
                                     ? 0
                                     : 1;
-            [[maybe_unused]] const auto written = write (fds[1], &answer, 1);
+            [[maybe_unused]] const auto written = write (answerFd, &answer, 1);
             _exit (0);
         }
 

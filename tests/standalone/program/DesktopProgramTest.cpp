@@ -157,6 +157,7 @@ TEST_P (WindowLayoutTest, EditorIsShownWholeAtFirstAndSecondStart)
         std::printf ("%s start: window %d x %d at (%d, %d), %s; editor %d x %d\n", run.c_str(), area.bounds.getWidth(),
                      area.bounds.getHeight(), area.bounds.getX(), area.bounds.getY(), area.framed ? "framed" : "unframed",
                      editor.getWidth(), editor.getHeight());
+        std::fflush (stdout);
         writePng (captureScreen (area.bounds.expanded (40)),
                   screenshot (juce::String ("program_window_") + row.name + "_" + run));
 

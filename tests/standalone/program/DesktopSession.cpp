@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -161,14 +162,42 @@ WindowManager::WindowManager (const std::string& name, const std::string& home)
     Connection x;
     if (x.display == nullptr)
         return;
+    // Everything the child needs is made before fork: between fork and exec only async-signal-safe
+    // calls (this process has threads).
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string (*e).rfind ("HOME=", 0) != 0)
+            entries.emplace_back (*e);
+    entries.push_back ("HOME=" + home);
+    std::vector<char*> envp;
+    for (auto& entry : entries)
+        envp.push_back (entry.data());
+    envp.push_back (nullptr);
+    std::string program;
+    juce::StringArray folders;
+    folders.addTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"), ":", {});
+    for (const auto& folder : folders)
+    {
+        const auto candidate = folder.toStdString() + "/" + name;
+        if (program.empty() && access (candidate.c_str(), X_OK) == 0)
+            program = candidate;
+    }
+    if (program.empty())
+        return;
+    char* argv[] = { program.data(), nullptr };
+
     process = fork();
     if (process == 0)
     {
         prctl (PR_SET_PDEATHSIG, SIGTERM); // never outlives the test program
-        setenv ("HOME", home.c_str(), 1);
-        std::freopen ("/dev/null", "w", stdout);
-        std::freopen ("/dev/null", "w", stderr);
-        execlp (name.c_str(), name.c_str(), (char*) nullptr);
+        const int null = open ("/dev/null", O_RDWR);
+        if (null >= 0)
+        {
+            dup2 (null, 0);
+            dup2 (null, 1);
+            dup2 (null, 2);
+        }
+        execve (argv[0], argv, envp.data());
         _exit (127);
     }
     if (process < 0)
@@ -194,11 +223,18 @@ WindowManager::WindowManager (const std::string& name, const std::string& home)
 
 WindowManager::~WindowManager()
 {
-    if (process > 0)
+    if (process <= 0)
+        return;
+    // A manager busy with its own shutdown is not waited for long.
+    kill (process, SIGTERM);
+    for (int i = 0; i < 150; ++i)
     {
-        kill (process, SIGTERM);
-        waitpid (process, nullptr, 0);
+        if (waitpid (process, nullptr, WNOHANG) == process)
+            return;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
+    kill (process, SIGKILL);
+    waitpid (process, nullptr, 0);
 }
 
 unsigned long findProgramWindow (pid_t pid, const std::string& title, int timeoutMs)

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -145,6 +146,28 @@ TEST_F (SystemOpenerTest, HandlersExitStatusIsTheAnswerAndNoChildIsLeft)
         EXPECT_EQ (zombieChildren(), 0) << "status " << status;
     }
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("x").exists());
+}
+
+// The handler inherits no descriptor of the program (an audio device or the display connection
+// left open in a browser would outlive the program): what its descriptors lead to is listed.
+TEST_F (SystemOpenerTest, HandlerInheritsNoDescriptorOfTheProgram)
+{
+    const auto record = temp / "descriptors.txt";
+    const auto marker = temp / "held-open-by-the-program";
+    ASSERT_TRUE (marker.replaceWithText ("x"));
+    const auto script = temp / "bin/xdg-open";
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\nfor f in /proc/$$/fd/*; do /usr/bin/readlink \"$f\"; done > '"
+                                             + record.getFullPathName() + "'\nexit 0\n",
+                                         false, false, "\n"));
+    chmod (script.getFullPathName().toRawUTF8(), 0755);
+    const int inherited = open (marker.getFullPathName().toRawUTF8(), O_RDONLY); // as a device the program has open
+    ASSERT_GE (inherited, 3);
+    auto opener = ui::ExternalOpener::createSystem();
+    EXPECT_EQ (answerOf (*opener, juce::URL ("https://www.pravok.example/")), std::optional<bool> (true));
+    close (inherited);
+    const auto targets = record.loadFileAsString();
+    EXPECT_TRUE (targets.isNotEmpty());
+    EXPECT_FALSE (targets.contains (marker.getFullPathName())) << targets;
 }
 
 // A handler that is not executable is no handler.

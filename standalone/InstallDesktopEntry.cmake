@@ -13,7 +13,7 @@ function(bv_under_prefix out path)
     endif()
 endfunction()
 
-# One argument of an Exec= line (desktop entry specification, "The Exec key"): quoted when it
+# One argument of an Exec= line (freedesktop.org Desktop Entry, "The Exec key"): quoted when it
 # holds a reserved character, with ", `, $ and \ escaped inside the quotes; % doubled; then the
 # string value's own escaping of \.
 function(bv_exec_argument out value)

@@ -64,7 +64,7 @@ processor::BrumvaleVistrelAudioProcessor& sharedProcessor()
 ui::EditorEnvironment benchEnvironment()
 {
     static const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bv-editor-bench");
-    return { { root.getChildFile ("Documents"), root.getChildFile ("common") }, [] (const juce::URL&) { return true; } };
+    return { { root.getChildFile ("Documents"), root.getChildFile ("common") }, [] (const juce::URL&, ui::ExternalOpener::Done) {} };
 }
 
 /** One figure of /proc/self/status in bytes ("RssAnon:" the private memory, "RssFile:" pages of

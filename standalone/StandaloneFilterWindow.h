@@ -10,8 +10,9 @@ namespace standalone
 {
 /** The main window: a document window with the native title bar, a one-menu menu bar
     ("Preference" with the single command "Audio Settings"), the processor's editor as its content
-    at a fixed size, and its position kept in the settings file ("mainWindowPos"). It owns the
-    plug-in holder. [message thread] */
+    at a fixed size, and its position kept in the settings file ("mainWindowPos"; a stored size or
+    full-screen state is not taken, only the position). It owns the plug-in holder. [message
+    thread] */
 class StandaloneFilterWindow : public juce::DocumentWindow,
                                public juce::MenuBarModel,
                                public juce::ApplicationCommandTarget
@@ -40,7 +41,17 @@ public:
 
     std::unique_ptr<StandaloneHolder> pluginHolder;
 
+    /** Keeps a top-level window's client area (what JUCE's bounds are on Linux) at one size and
+        on the screen; JUCE's own limits would apply to the size with the window manager's frame,
+        and shrink the client area by the frame. */
+    class FixedClientSize final : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override;
+    };
+
 private:
+    FixedClientSize fixedSize;
     int windowWidth = 0, windowHeight = 0;
     juce::ApplicationCommandManager& commandManager;
     juce::PropertiesFile& settings;

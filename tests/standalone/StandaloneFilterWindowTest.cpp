@@ -123,3 +123,39 @@ TEST_F (WindowFixture, PositionIsKeptBetweenRuns)
     window = makeWindow();
     EXPECT_EQ (window->getBounds(), placed);
 }
+
+// A stored state is taken for its position only: another size, or full screen, leaves the window
+// at its fixed size and not full screen; a place off the screen is brought back onto it.
+TEST_F (WindowFixture, StoredStateIsTakenForItsPositionOnly)
+{
+    struct Case
+    {
+        const char* stored;
+        juce::Point<int> expectedTopLeft; // {-1, -1}: anywhere on the screen
+    };
+    const Case cases[] = {
+        { "200 150 648 650", { 200, 150 } },
+        // The stored frame's top and left are taken off, for the manager to put the frame there
+        // (here, without a manager, the window stays at that place).
+        { "210 160 648 649 frame 20 1 1 1", { 209, 140 } },
+        { "fs 120 90 1280 1024", { 120, 90 } },
+        { "5000 4000 650 674", { -1, -1 } },
+    };
+    const int menuBarHeight = window->getMenuBarComponent()->getHeight();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_FALSE (window->isResizable());
+    for (const auto& row : cases)
+    {
+        window = nullptr;
+        settings->setValue ("mainWindowPos", row.stored);
+        window = makeWindow();
+        EXPECT_FALSE (window->isFullScreen()) << row.stored;
+        EXPECT_EQ (window->getWidth(), editorSize) << row.stored;
+        EXPECT_EQ (window->getHeight(), editorSize + menuBarHeight) << row.stored;
+        if (row.expectedTopLeft.x >= 0)
+        {
+            EXPECT_EQ (window->getPosition(), row.expectedTopLeft) << row.stored;
+        }
+        EXPECT_TRUE (screen.contains (window->getBounds())) << row.stored;
+    }
+}

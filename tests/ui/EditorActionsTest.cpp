@@ -70,6 +70,41 @@ TEST_F (EditorActionsTest, WebSiteAndPresetFolderGoToTheLauncher)
     EXPECT_TRUE (environment().presetRoot().isDirectory());
 }
 
+// When the desktop cannot open the folder, the manual or the web site, the alert names the path
+// or address for the user to open by hand; when it can, no alert.
+TEST_F (EditorActionsTest, FailedOpeningShowsThePathOrAddress)
+{
+    struct Case
+    {
+        int item;
+        juce::String shown;
+    };
+    ASSERT_TRUE (environment().manualFile().create().wasOk());
+    const Case cases[] = {
+        { Editor::goToPresetFolderItem, environment().presetRoot().getFullPathName() },
+        { Editor::userManualItem, environment().manualFile().getFullPathName() },
+        { Editor::websiteItem, "https://www.pravok.example/brumvale-vistrel" },
+    };
+    auto& ed = openEditor();
+    auto& alert = ed.widget<AlertWidget> (entry::alert);
+    for (const auto& row : cases)
+    {
+        for (const bool succeeds : { true, false })
+        {
+            launchSucceeds = succeeds;
+            alert.hideAlert();
+            ed.optionMenuItemChosen (row.item);
+            EXPECT_EQ (alert.isVisible(), ! succeeds) << row.shown;
+            if (! succeeds)
+            {
+                EXPECT_EQ (alert.getMessage(), "No program could open:\n\"" + row.shown + "\"\nPlease open it by hand.");
+                EXPECT_EQ (alert.getIconKind(), 4);
+            }
+        }
+    }
+    EXPECT_EQ (launched.size(), 6);
+}
+
 TEST_F (EditorActionsTest, AboutScreenNamesTheRealBuild)
 {
     auto& ed = openEditor();

@@ -91,9 +91,10 @@ public:
     {
         EditorEnvironment env;
         env.locations = { root.getChildFile ("Documents"), root.getChildFile ("common") };
-        env.launch = [this] (const juce::URL& url) {
+        env.launch = [this] (const juce::URL& url, ExternalOpener::Done done) {
             launched.add (url.toString (false));
-            return true;
+            if (done)
+                done (launchSucceeds);
         };
         return env;
     }
@@ -140,5 +141,6 @@ public:
     std::unique_ptr<BrumvaleVistrelAudioProcessorEditor> editor;
     std::optional<HostRecorder> recorder;
     juce::StringArray launched;
+    bool launchSucceeds = true; // what the replaced launcher answers
 };
 } // namespace ui::test

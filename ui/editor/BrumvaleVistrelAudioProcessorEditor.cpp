@@ -27,7 +27,11 @@ namespace
 
 EditorEnvironment EditorEnvironment::standard()
 {
-    return { Locations::system(), [] (const juce::URL& url) { return ExternalOpener::system().openUrl (url); } };
+    // The opener lives as long as the editor's environment: an answer that comes after the editor
+    // closed goes nowhere.
+    std::shared_ptr<ExternalOpener> opener = ExternalOpener::createSystem();
+    return { Locations::system(),
+             [opener] (const juce::URL& url, ExternalOpener::Done done) { opener->openUrl (url, std::move (done)); } };
 }
 
 BrumvaleVistrelAudioProcessorEditor::BrumvaleVistrelAudioProcessorEditor (processor::BrumvaleVistrelAudioProcessor& p)

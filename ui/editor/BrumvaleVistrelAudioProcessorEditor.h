@@ -4,6 +4,7 @@
 #include "ui/LookAndFeel_PravokJ5.h"
 #include "ui/pictures/Pictures.h"
 #include "ui/editor/EditorWidgetKit.h"
+#include "ui/settings/ExternalOpener.h"
 #include "ui/settings/Locations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,8 +24,9 @@ namespace ui
 struct EditorEnvironment
 {
     Locations locations;
-    /** Opens a folder, the manual or the web site with the system's default handler. */
-    std::function<bool (const juce::URL&)> launch;
+    /** Opens a folder, the manual or the web site with the system's default handler; the
+        callback (message thread) says whether that worked. */
+    std::function<void (const juce::URL&, ExternalOpener::Done)> launch;
 
     juce::File presetRoot() const { return locations.userPresetFolder(); }
     juce::File manualFile() const { return locations.userManual(); }
@@ -103,6 +105,9 @@ public:
 
     /** The text of the about screen's version line. */
     static juce::String versionText();
+    /** The alert shown when the preset folder, the manual or the web site could not be handed
+        to the desktop: it names the path or address, for the user to open by hand. */
+    static juce::String openFailedMessage (const juce::String& pathOrAddress);
 
 private:
     void timerCallback() override;
@@ -130,6 +135,8 @@ private:
     void tryImpulseResponse();
     void stepImpulseResponse (bool forward);
     void showAlert (const juce::String& text, int buttons, int iconKind);
+    /** Hands the address to the launcher; a failure shows openFailedMessage (shown). */
+    void openExternally (const juce::URL& url, const juce::String& shown);
     void raisePresetFlags();
     void padMoved (int padEntry, int axisIndex, int distanceIndex);
 

@@ -70,7 +70,7 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
         case goToPresetFolderItem:
             if (! root.isDirectory())
                 root.createDirectory();
-            environment.launch (juce::URL (root));
+            openExternally (juce::URL (root), root.getFullPathName());
             return;
         case lockInputChannelItem:
         {
@@ -82,11 +82,11 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
         }
         case userManualItem:
             if (environment.manualFile().existsAsFile())
-                environment.launch (juce::URL (environment.manualFile()));
+                openExternally (juce::URL (environment.manualFile()), environment.manualFile().getFullPathName());
             else
                 showAlert ("User manual on: \"" + environment.manualFile().getFullPathName() + "\" is not available.", 1, 4);
             return;
-        case websiteItem: environment.launch (juce::URL (ProductSettings::webSiteUrl)); return;
+        case websiteItem: openExternally (juce::URL (ProductSettings::webSiteUrl), ProductSettings::webSiteUrl); return;
         default: return;
     }
 }
@@ -284,6 +284,20 @@ void BrumvaleVistrelAudioProcessorEditor::showAboutScreen()
     auto& about = widget<AboutWidget> (entry::aboutContainer);
     about.setVersionText (versionText());
     about.showSplash();
+}
+
+juce::String BrumvaleVistrelAudioProcessorEditor::openFailedMessage (const juce::String& pathOrAddress)
+{
+    return "No program could open:\n\"" + pathOrAddress + "\"\nPlease open it by hand.";
+}
+
+void BrumvaleVistrelAudioProcessorEditor::openExternally (const juce::URL& url, const juce::String& shown)
+{
+    juce::Component::SafePointer<BrumvaleVistrelAudioProcessorEditor> safe (this);
+    environment.launch (url, [safe, shown] (bool opened) {
+        if (! opened && safe != nullptr)
+            safe->showAlert (openFailedMessage (shown), 1, 4);
+    });
 }
 
 void BrumvaleVistrelAudioProcessorEditor::showAlert (const juce::String& text, int buttons, int iconKind)

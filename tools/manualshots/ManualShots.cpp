@@ -95,7 +95,10 @@ int main (int argc, char** argv)
 
     ui::EditorEnvironment env;
     env.locations = { work.getChildFile ("Documents"), work.getChildFile ("common") };
-    env.launch = [] (const juce::URL&) { return true; };
+    env.launch = [] (const juce::URL&, ui::ExternalOpener::Done done) {
+        if (done)
+            done (true);
+    };
     const auto factoryTarget = env.locations.factorySet100();
     factoryTarget.getParentDirectory().createDirectory();
     if (! factory.copyDirectoryTo (factoryTarget))

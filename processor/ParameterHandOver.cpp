@@ -184,13 +184,17 @@ void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const ju
 
     auto& irLoader = chain.irLoader();
     if (readFiles)
+    {
         irLoader.reset();
-    syncModule (irLoader, DispatchTarget::IrLoader);
-    irLoader.setTextParameter (0, irPath);
-    if (readFiles)
+        syncModule (irLoader, DispatchTarget::IrLoader);
+        irLoader.setTextParameter (0, irPath);
         irLoader.activate();
+    }
     else
-        irLoader.activateWithoutReading();
+    {
+        syncModule (irLoader, DispatchTarget::IrLoader);
+        irLoader.activateWithoutReading(); // its path is the text parameter's already
+    }
 
     sync (ChainModule::OutputFilter, DispatchTarget::OutputFilter);
     sync (ChainModule::Limiter, DispatchTarget::Limiter);

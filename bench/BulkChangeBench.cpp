@@ -1,4 +1,5 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
+#include "processor/HostState.h"
 #include "processor/PatchXmlWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -254,7 +255,8 @@ void BM_BulkChangeWhileAudioRuns (benchmark::State& state)
 // 3.3-5.4 ms (program change), 3.3-3.4 / 4.6-6.6 ms (A/B), 3.3-3.7 / 6.0-6.7 ms (preset load),
 // 4.0-5.2 / 4.9-8.0 ms (state restore). Now the worker synchronises: 0.002 / 0.03-0.05 ms,
 // 0.002 / 0.01-0.04 ms, 0.01-0.02 / 0.12-0.31 ms, 1.1-2.0 / 1.3-2.6 ms (the state restore parses
-// the XML); the synchronisation itself is done 2.5-4.4 ms after the call, as before.
+// the XML: BM_StateBlockParse, 0.77 ms of its 1.1 ms in a quieter run); the synchronisation
+// itself is done 2.5-4.4 ms after the call, as before.
 void BM_BulkChangeWithoutAudio (benchmark::State& state)
 {
     const auto kind = (Change) state.range (0);
@@ -285,6 +287,17 @@ void BM_BulkChangeWithoutAudio (benchmark::State& state)
     state.counters["callWorstMs"] = calls.back();
     state.counters["completionMedianMs"] = completions[completions.size() / 2];
 }
+
+/** The state restore's own parsing: the state block to its document, as setStateInformation
+    begins; the rest of that call is what the restore holds its caller for. */
+void BM_StateBlockParse (benchmark::State& state)
+{
+    Rig rig (false);
+    const auto& block = rig.stateOf (1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (processor::parseStateBlock (block.getData(), (int) block.getSize()));
+}
+BENCHMARK (BM_StateBlockParse)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_BulkChangeWithoutAudio)
     ->ArgName ("change")

@@ -189,7 +189,10 @@ void BrumvaleVistrelAudioProcessor::finishBulkChange()
     bulkChangeCompleted();
 }
 
-void BrumvaleVistrelAudioProcessor::bulkChangeCompleted() {}
+void BrumvaleVistrelAudioProcessor::bulkChangeCompleted()
+{
+    completedBulkChanges.fetch_add (1, std::memory_order_acq_rel);
+}
 
 void BrumvaleVistrelAudioProcessor::runBulkSync()
 {

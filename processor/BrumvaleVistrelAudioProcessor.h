@@ -166,6 +166,9 @@ public:
         synchronisation that ends a bulk change (not prepare's), on the thread that runs it. */
     void setSynchronisationObserver (std::function<void()> observer) { synchronisationObserver = std::move (observer); }
 
+    /** [any thread] Bulk changes completed so far (their synchronisation done, wherever it ran). */
+    std::uint32_t getCompletedBulkChanges() const noexcept { return completedBulkChanges.load (std::memory_order_acquire); }
+
     /** [any thread] As of the last block. */
     int getCurrentAmpIndex() const noexcept { return chain.getCurrentAmpIndex(); }
     bool isPrepared() const noexcept { return prepared.load(); }
@@ -307,6 +310,7 @@ private:
     std::uint32_t deferredRequests = 0; // bulk changes handed to the worker
     bool workerHoldsSuspension = false; // one count of suspendCount is the worker's
     std::function<void()> synchronisationObserver;
+    std::atomic<std::uint32_t> completedBulkChanges { 0 };
     std::atomic<std::uint32_t> bulkRequests { 0 };  // bulk changes begun while audio ran
     std::atomic<std::uint32_t> bulkSynced { 0 };    // requests covered by the last faded synchronisation
     std::atomic<int> bulkSyncWord { 0 };            // 0 idle, 1 requested, 2 running, 3 done

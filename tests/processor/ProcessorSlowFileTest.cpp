@@ -154,9 +154,10 @@ TEST_P (ProcessorSlowFileTest, AStuckOpenDelaysNoBulkChange)
         return peak (buffer);
     };
 
-    // The audio thread, when audio runs: blocks at the real-time pace; it notes when a silent
-    // block (the change's fade has reached silence) is followed by a sounding one.
-    std::atomic<bool> stop { false }, silenceSeen { false }, fadedBackIn { false };
+    // The audio thread, when audio runs: blocks at the real-time pace; it notes the first
+    // sounding block processed after the change's synchronisation was complete.
+    std::atomic<bool> stop { false }, soundedAfterChange { false };
+    std::atomic<std::uint32_t> completedBefore { ~0u };
     std::thread audio;
     if (row.audioRuns)
     {
@@ -165,17 +166,16 @@ TEST_P (ProcessorSlowFileTest, AStuckOpenDelaysNoBulkChange)
             for (long long b = 0; ! stop.load(); ++b)
             {
                 std::this_thread::sleep_until (start + std::chrono::microseconds ((long long) ((double) b * block * 1.0e6 / rate)));
-                const float level = processOne();
-                if (level == 0.0f)
-                    silenceSeen = true;
-                else if (silenceSeen.load())
-                    fadedBackIn = true;
+                const bool completed = p.getCompletedBulkChanges() > completedBefore.load();
+                if (processOne() > 0.0f && completed)
+                    soundedAfterChange = true;
             }
         });
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
     }
 
     gate.close();
+    completedBefore = p.getCompletedBulkChanges();
     // The change, on a thread of its own: a change that waited for the file would not return.
     auto changed = std::async (std::launch::async, [&] {
         if (row.change == Change::program)
@@ -187,14 +187,15 @@ TEST_P (ProcessorSlowFileTest, AStuckOpenDelaysNoBulkChange)
     EXPECT_TRUE (returned) << "the change waited for the file";
     EXPECT_TRUE (gate.waitForHeldOpen()) << "the new response's file was never opened";
 
+    // The change is complete (its synchronisation done) and a block processed after that sounds.
     bool soundsAgain = false;
     const auto giveUp = std::chrono::steady_clock::now() + deadline;
     while (! soundsAgain && std::chrono::steady_clock::now() < giveUp)
     {
         if (row.audioRuns)
-            soundsAgain = fadedBackIn.load();
+            soundsAgain = soundedAfterChange.load();
         else
-            soundsAgain = processOne() > 0.0f;
+            soundsAgain = p.getCompletedBulkChanges() > completedBefore.load() && processOne() > 0.0f;
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
     EXPECT_TRUE (soundsAgain) << "the output stayed silent behind the file";

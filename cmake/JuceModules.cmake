@@ -1,4 +1,6 @@
 # The JUCE modules are compiled once, into one static library that every deliverable and test links.
+include(PatchedGuiBasics)
+bv_use_patched_gui_basics()
 add_library(juce_modules STATIC)
 target_link_libraries(juce_modules
     PRIVATE

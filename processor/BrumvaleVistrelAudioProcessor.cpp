@@ -207,9 +207,13 @@ void BrumvaleVistrelAudioProcessor::runBulkSync()
     }
     {
         std::lock_guard<std::mutex> modules (moduleMutex);
+        // An offline block may have finished the change in place meanwhile (it settles under
+        // moduleMutex) and be playing again: then the modules are not this thread's.
+        if (bulkSyncWord.load (std::memory_order_acquire) != 2)
+            return;
         synchronise (false, false);
+        bulkSyncWord.store (3, std::memory_order_release);
     }
-    bulkSyncWord.store (3, std::memory_order_release);
     bulkChangeCompleted();
 }
 

@@ -1,4 +1,5 @@
 #include "processor/BrumvaleVistrelAudioProcessor.h"
+#include "processor/HostState.h"
 #include "processor/PatchXmlWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ enum Change : int
 class Rig
 {
 public:
-    Rig()
+    explicit Rig (bool audioRuns = true)
     {
         juce::AudioProcessor::BusesLayout stereo;
         stereo.inputBuses.add (juce::AudioChannelSet::stereo());
@@ -74,14 +75,18 @@ public:
         presets[0] = std::make_unique<juce::XmlElement> (processor::createPatchXml (p.getState(), true));
         p.getStateInformation (states[0]);
         p.waitForPendingWork();
-        audio = std::thread ([this] { audioLoop(); });
+        if (audioRuns)
+            audio = std::thread ([this] { audioLoop(); });
     }
 
     ~Rig()
     {
         stop = true;
-        audio.join();
+        if (audio.joinable())
+            audio.join();
     }
+
+    void waitForPendingWork() { p.waitForPendingWork(); }
 
     void change (Change kind, int side)
     {
@@ -238,6 +243,71 @@ void BM_BulkChangeWhileAudioRuns (benchmark::State& state)
     state.counters["silentBlocks"] = worstSilent;
 }
 } // namespace
+
+// Bulk changes with no audio running (a host that changes programs before it starts processing,
+// or after it stopped, as pluginval's tests do), one after another as fast as the calls return.
+// Counters: callMedianMs, callWorstMs: how long the calling thread is held by one change;
+// completionMedianMs: from the call to the end of its synchronisation (on the worker), measured
+// in separate rounds that wait for it after each change.
+//
+// Measured on the 15-core build machine (two paired runs, 500 changes each). Before, the change
+// synchronised on the caller, the models' activation included: call median / worst 2.7-3.4 /
+// 3.3-5.4 ms (program change), 3.3-3.4 / 4.6-6.6 ms (A/B), 3.3-3.7 / 6.0-6.7 ms (preset load),
+// 4.0-5.2 / 4.9-8.0 ms (state restore). Now the worker synchronises: 0.002 / 0.03-0.05 ms,
+// 0.002 / 0.01-0.04 ms, 0.01-0.02 / 0.12-0.31 ms, 1.1-2.0 / 1.3-2.6 ms (the state restore parses
+// the XML: BM_StateBlockParse, 0.77 ms of its 1.1 ms in a quieter run); the synchronisation
+// itself is done 2.5-4.4 ms after the call, as before.
+void BM_BulkChangeWithoutAudio (benchmark::State& state)
+{
+    const auto kind = (Change) state.range (0);
+    Rig rig (false);
+    std::vector<double> calls, completions;
+    int side = 1;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        rig.change (kind, side);
+        const double seconds = std::chrono::duration<double> (Clock::now() - t0).count();
+        state.SetIterationTime (seconds);
+        calls.push_back (seconds * 1000.0);
+        side = 1 - side;
+    }
+    rig.waitForPendingWork();
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto t0 = Clock::now();
+        rig.change (kind, side);
+        rig.waitForPendingWork();
+        completions.push_back (std::chrono::duration<double> (Clock::now() - t0).count() * 1000.0);
+        side = 1 - side;
+    }
+    std::sort (calls.begin(), calls.end());
+    std::sort (completions.begin(), completions.end());
+    state.counters["callMedianMs"] = calls[calls.size() / 2];
+    state.counters["callWorstMs"] = calls.back();
+    state.counters["completionMedianMs"] = completions[completions.size() / 2];
+}
+
+/** The state restore's own parsing: the state block to its document, as setStateInformation
+    begins; the rest of that call is what the restore holds its caller for. */
+void BM_StateBlockParse (benchmark::State& state)
+{
+    Rig rig (false);
+    const auto& block = rig.stateOf (1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (processor::parseStateBlock (block.getData(), (int) block.getSize()));
+}
+BENCHMARK (BM_StateBlockParse)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_BulkChangeWithoutAudio)
+    ->ArgName ("change")
+    ->Arg (programChange)
+    ->Arg (abSwitch)
+    ->Arg (presetLoad)
+    ->Arg (stateRestore)
+    ->UseManualTime()
+    ->Iterations (500)
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_BulkChangeWhileAudioRuns)
     ->ArgName ("change")

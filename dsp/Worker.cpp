@@ -1,28 +1,42 @@
 #include "dsp/Worker.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <pthread.h>
 #include <stdexcept>
+#include <string>
 
 namespace dsp
 {
-namespace
+Worker::Worker (const char* name)
 {
-    // Requests raised on the audio thread are not signalled (that would mean a syscall there);
-    // the worker polls for them at this period instead.
-    constexpr auto pollPeriod = std::chrono::milliseconds (2);
-} // namespace
-
-Worker::Worker() : thread ([this] { threadLoop(); }) {}
+    if (sem_init (&wakeSignal, 0, 0) != 0)
+        throw std::runtime_error ("Worker: no semaphore");
+    thread = std::thread ([this] { threadLoop(); });
+    pthread_setname_np (thread.native_handle(), std::string (name).substr (0, 15).c_str());
+}
 
 Worker::~Worker()
 {
     stopping.store (true);
-    {
-        std::lock_guard<std::mutex> lock (wakeMutex);
-    }
-    wake.notify_all();
+    wake();
     thread.join();
+    sem_destroy (&wakeSignal);
+}
+
+void Worker::wake() noexcept
+{
+    // Fails only when the count would overflow: the worker has that many wake-ups pending.
+    sem_post (&wakeSignal);
+}
+
+void Worker::request (Job& job) noexcept
+{
+    job.requested.raise();
+    // The raise comes first: the worker, once woken, sees the flag.
+    if (auto* worker = job.owner.load (std::memory_order_acquire))
+        worker->wake();
 }
 
 void Worker::add (Job& job)
@@ -35,6 +49,9 @@ void Worker::add (Job& job)
         if (slot == nullptr)
         {
             slot = &job;
+            job.owner.store (this, std::memory_order_release);
+            if (job.requested.isRaised())
+                wake(); // asked for before it was registered
             return;
         }
     }
@@ -46,17 +63,10 @@ void Worker::remove (Job& job)
     {
         std::lock_guard<std::mutex> lock (registry);
         std::replace (jobs.begin(), jobs.end(), &job, static_cast<Job*> (nullptr));
+        Worker* self = this;
+        job.owner.compare_exchange_strong (self, nullptr, std::memory_order_acq_rel);
     }
     std::lock_guard<std::mutex> waitForRun (job.running);
-}
-
-void Worker::requestAndWake (Job& job)
-{
-    request (job);
-    {
-        std::lock_guard<std::mutex> lock (wakeMutex);
-    }
-    wake.notify_one();
 }
 
 bool Worker::runIfRequested (Job& job)
@@ -107,8 +117,19 @@ void Worker::cancel (Job& job)
 
 void Worker::threadLoop()
 {
-    while (! stopping.load())
+    for (;;)
     {
+        // Asleep until a request (or the destructor) posts; the posts made while the last sweep
+        // ran are taken together, as one more sweep sees every flag they were posted for.
+        while (sem_wait (&wakeSignal) != 0 && errno == EINTR)
+        {
+        }
+        while (sem_trywait (&wakeSignal) == 0)
+        {
+        }
+        if (stopping.load())
+            return;
+        wakeUps.fetch_add (1, std::memory_order_relaxed);
         {
             std::lock_guard<std::mutex> lock (registry);
             for (auto* job : jobs)
@@ -120,9 +141,6 @@ void Worker::threadLoop()
                 runningJobs.fetch_sub (1);
             }
         }
-
-        std::unique_lock<std::mutex> lock (wakeMutex);
-        wake.wait_for (lock, pollPeriod, [this] { return stopping.load() || anyRequested(); });
     }
 }
 } // namespace dsp

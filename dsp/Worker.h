@@ -4,8 +4,9 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <semaphore.h>
 #include <thread>
 
 namespace dsp
@@ -16,7 +17,11 @@ namespace dsp
 
     A job's own mutex serialises its runs, whichever thread runs it: the worker, or a control or
     offline-audio thread that runs pending work synchronously. The audio thread of a real-time
-    host never runs jobs and never takes these mutexes. */
+    host never runs jobs and never takes these mutexes.
+
+    The thread sleeps until work is asked for: a request raises the job's flag, then posts the
+    worker's semaphore (sem_post is lock-free and never blocks: it may be called on the audio
+    thread, even from a signal handler). */
 class Worker
 {
 public:
@@ -32,11 +37,13 @@ public:
         friend class Worker;
         PendingFlag requested;
         std::mutex running;
+        std::atomic<Worker*> owner { nullptr }; // the worker it is registered on
     };
 
     static constexpr int maxJobs = 16;
 
-    Worker();
+    /** name: the thread's name as system tools show it (15 characters at most). */
+    explicit Worker (const char* name = "bv-worker");
     ~Worker();
 
     Worker (const Worker&) = delete;
@@ -48,12 +55,12 @@ public:
     /** [control thread] Unregisters a job, waiting for a run in progress to end. */
     void remove (Job& job);
 
-    /** [any thread, audio thread included] Asks for the job to run. Never blocks: the worker
-        notices within a few milliseconds. */
-    static void request (Job& job) noexcept { job.requested.raise(); }
+    /** [any thread, audio thread included] Asks for the job to run and wakes its worker (a job
+        not registered only raises its flag). Never blocks, allocates nothing, takes no lock. */
+    static void request (Job& job) noexcept;
 
-    /** [control thread] Asks for the job to run and wakes the worker at once. */
-    void requestAndWake (Job& job);
+    /** [control thread] The same as `request`. */
+    void requestAndWake (Job& job) { request (job); }
 
     /** [control or offline thread] Runs every requested job on the calling thread, waiting for a
         run in progress on the worker. */
@@ -75,16 +82,20 @@ public:
         run in progress to end: afterwards the job does not run until it is requested again. */
     void cancel (Job& job);
 
+    /** [any thread, tests] How many times the thread has woken to look for work. */
+    std::uint64_t getWakeUps() const noexcept { return wakeUps.load (std::memory_order_relaxed); }
+
 private:
     void threadLoop();
     bool anyRequested() const;
+    void wake() noexcept;
 
     mutable std::mutex registry;
     std::array<Job*, maxJobs> jobs {};
-    std::mutex wakeMutex;
-    std::condition_variable wake;
+    sem_t wakeSignal;
     std::atomic<bool> stopping { false };
     std::atomic<int> runningJobs { 0 };
+    std::atomic<std::uint64_t> wakeUps { 0 };
     std::thread thread;
 };
 } // namespace dsp

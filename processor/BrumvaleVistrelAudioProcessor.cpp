@@ -32,6 +32,7 @@ BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
     // The chain has registered its cabinet rebuild and model preparation jobs.
     worker.add (programChangeJob);
     worker.add (bulkSyncJob);
+    worker.add (deferredSyncJob);
     chain.connectModulesToWorker();
 }
 
@@ -41,9 +42,11 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
     // change still queued is dropped (the host that asked for it is gone), one running ends.
     deferredProgram.store (-1);
     worker.cancel (programChangeJob);
+    worker.cancel (deferredSyncJob);
     for (auto* p : parameters.objects)
         p->removeListener (this);
     chain.disconnectModulesFromWorker();
+    worker.remove (deferredSyncJob);
     worker.remove (bulkSyncJob);
     worker.remove (programChangeJob);
     // The chain removes its own jobs as it goes, before the worker.
@@ -52,6 +55,7 @@ BrumvaleVistrelAudioProcessor::~BrumvaleVistrelAudioProcessor()
 void BrumvaleVistrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     BulkChange bulk (*this, true);
+    std::lock_guard<std::mutex> modules (moduleMutex);
 
     chain.prepare (sampleRate, samplesPerBlock);
     synchronise (true);
@@ -81,7 +85,9 @@ BrumvaleVistrelAudioProcessor::BulkChange::BulkChange (BrumvaleVistrelAudioProce
     owner.bulkThread.store (std::this_thread::get_id());
     if (owner.bulkDepth++ == 0)
     {
-        owner.bulkFaded = ! inPlace && ! owner.offline.load() && owner.prepared.load() && owner.isAudioRunning();
+        const bool realtime = ! inPlace && ! owner.offline.load() && owner.prepared.load();
+        owner.bulkFaded = realtime && owner.isAudioRunning();
+        owner.bulkDeferred = realtime && ! owner.bulkFaded;
         if (owner.bulkFaded)
             owner.bulkRequests.fetch_add (1, std::memory_order_release); // the audio thread keeps what it plays and fades out
     }
@@ -105,6 +111,16 @@ void BrumvaleVistrelAudioProcessor::setNonRealtime (bool isNonRealtime) noexcept
     juce::AudioProcessor::setNonRealtime (isNonRealtime);
     offline = isNonRealtime;
     chain.setNonRealtime (isNonRealtime);
+    // A change made in real time is finished before offline rendering starts.
+    if (isNonRealtime)
+        dsp::Worker::runIfRequested (deferredSyncJob);
+}
+
+void BrumvaleVistrelAudioProcessor::waitForPendingWork()
+{
+    // The main worker's jobs may ask for file loads, never the other way round.
+    worker.waitForPendingWork();
+    chain.getFileWorker().waitForPendingWork();
 }
 
 bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
@@ -120,13 +136,19 @@ bool BrumvaleVistrelAudioProcessor::isAudioRunning() const noexcept
     return now - last < 100'000'000 + 3 * lastBlockLengthNanos.load (std::memory_order_relaxed);
 }
 
-void BrumvaleVistrelAudioProcessor::synchronise (bool allModels)
+void BrumvaleVistrelAudioProcessor::synchronise (bool allModels, bool readFiles)
 {
     if (! allModels && ! prepared.load())
         return;
     if (! allModels)
+    {
+        if (synchronisationObserver)
+            synchronisationObserver();
         raiseSyncFlags();
-    handOver.synchronise (allModels, hostBypassed.load(), textParameterValues[0]);
+    }
+    // The loader's path is set with the text parameter, under controlMutex: a synchronisation on
+    // the worker (without that lock) leaves it as it is.
+    handOver.synchronise (allModels, hostBypassed.load(), readFiles ? textParameterValues[0] : juce::String(), readFiles);
 }
 
 void BrumvaleVistrelAudioProcessor::raiseSyncFlags() noexcept
@@ -144,20 +166,98 @@ void BrumvaleVistrelAudioProcessor::finishBulkChange()
 {
     if (bulkFaded)
         return; // the audio thread fades out, then the worker synchronises
-    synchronise (false);
-    settleBulkFade();
+    if (bulkDeferred)
+    {
+        // Processing stays suspended until the worker's synchronisation is done: the count this
+        // adds is the worker's (one for every change handed over before it finishes).
+        {
+            std::lock_guard<std::mutex> lock (deferredMutex);
+            ++deferredRequests;
+            if (! workerHoldsSuspension)
+            {
+                workerHoldsSuspension = true;
+                suspendCount.fetch_add (1); // inside this change's suspension: already in effect
+            }
+        }
+        dsp::Worker::request (deferredSyncJob);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> modules (moduleMutex);
+        synchronise (false);
+        settleBulkFade();
+    }
+    bulkChangeCompleted();
+}
+
+void BrumvaleVistrelAudioProcessor::bulkChangeCompleted()
+{
+    completedBulkChanges.fetch_add (1, std::memory_order_acq_rel);
 }
 
 void BrumvaleVistrelAudioProcessor::runBulkSync()
 {
-    std::lock_guard<std::recursive_mutex> lock (controlMutex);
-    int expected = 1;
-    if (! bulkSyncWord.compare_exchange_strong (expected, 2, std::memory_order_acq_rel))
-        return; // settled meanwhile by a synchronisation in place
-    // Every request counted here has finished its writes: each is made under the mutex.
-    bulkSynced.store (bulkRequests.load (std::memory_order_acquire), std::memory_order_relaxed);
-    synchronise (false);
-    bulkSyncWord.store (3, std::memory_order_release);
+    {
+        std::lock_guard<std::recursive_mutex> lock (controlMutex);
+        int expected = 1;
+        if (! bulkSyncWord.compare_exchange_strong (expected, 2, std::memory_order_acq_rel))
+            return; // settled meanwhile by a synchronisation in place
+        // Every request counted here has finished its writes: each is made under the mutex. A
+        // change made after it is counted anew, and the output fades out again for it.
+        bulkSynced.store (bulkRequests.load (std::memory_order_acquire), std::memory_order_relaxed);
+    }
+    {
+        std::lock_guard<std::mutex> modules (moduleMutex);
+        // An offline block may have finished the change in place meanwhile (it settles under
+        // moduleMutex) and be playing again: then the modules are not this thread's.
+        if (bulkSyncWord.load (std::memory_order_acquire) != 2)
+            return;
+        synchronise (false, false);
+        bulkSyncWord.store (3, std::memory_order_release);
+    }
+    bulkChangeCompleted();
+}
+
+void BrumvaleVistrelAudioProcessor::runDeferredSync()
+{
+    for (;;)
+    {
+        std::uint32_t covered = 0;
+        {
+            // Every change counted here has finished its writes: each is made under controlMutex.
+            std::lock_guard<std::recursive_mutex> control (controlMutex);
+            std::lock_guard<std::mutex> lock (deferredMutex);
+            if (! workerHoldsSuspension)
+                return;
+            covered = deferredRequests;
+        }
+
+        bool done = false;
+        {
+            std::lock_guard<std::mutex> modules (moduleMutex);
+            synchronise (false, false);
+            std::lock_guard<std::mutex> lock (deferredMutex);
+            if (deferredRequests == covered)
+            {
+                // Processing has stayed suspended since the first of these changes: the fade
+                // state is this thread's. The next block fades the new setting in.
+                bulkPhase = BulkPhase::FadingIn;
+                bulkFadePosition = 0;
+                bulkSyncWord.store (0, std::memory_order_release);
+                bulkSeen = bulkRequests.load (std::memory_order_acquire);
+                workerHoldsSuspension = false;
+                done = true;
+            }
+        }
+        if (done)
+        {
+            if (suspendCount.fetch_sub (1) == 1)
+                suspendProcessing (false);
+            bulkChangeCompleted();
+            return;
+        }
+        // A change was handed over while this ran: synchronise again for it.
+    }
 }
 
 bool BrumvaleVistrelAudioProcessor::isBulkChangeOnThisThread() const noexcept
@@ -232,7 +332,10 @@ void BrumvaleVistrelAudioProcessor::render (juce::AudioBuffer<float>& buffer) no
         handOver.beginBlock (offline.load());
         // Offline, the heavy work these changes asked for is finished before the block is processed.
         if (offline.load())
+        {
             worker.runPendingNow();
+            chain.getFileWorker().runPendingNow();
+        }
         chain.takeSettings (handOver.chainSettings (hostBypassed.load()));
     }
 
@@ -257,8 +360,14 @@ bool BrumvaleVistrelAudioProcessor::beginBulkFade() noexcept
         std::unique_lock<std::recursive_mutex> lock (controlMutex, std::try_to_lock);
         if (! lock.owns_lock())
             return false;
+        std::unique_lock<std::mutex> modules (moduleMutex, std::try_to_lock);
+        if (! modules.owns_lock())
+            return false;
         synchronise (false);
         settleBulkFade();
+        modules.unlock();
+        lock.unlock();
+        bulkChangeCompleted();
         return true;
     }
 

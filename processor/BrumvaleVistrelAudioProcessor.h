@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,14 +42,19 @@ namespace processor
     a block and the hand-over gives the values to the modules (`setParameter`, then the light
     `parameterChanged`); what is heavy the modules send to the worker. Bulk changes (program
     change, A/B, preset load, state restore, prepare) hold `controlMutex` and end with a full
-    synchronisation. While real-time audio runs, a bulk change sets the parameters and returns:
-    the audio thread keeps the setting it was playing, fades the output out over
-    `bulkFadeSeconds`, then asks the worker for the synchronisation (under `controlMutex`) and
-    fades the new setting in once it is done. Offline, or when no audio runs, the change suspends
-    processing with a counter and synchronises on the caller. The worker's model preparation is
-    waited for before a synchronisation touches a model. Offline (`isNonRealtime`) every requested
-    job runs on the audio thread at the start of the block that asked for it, so renders do not
-    depend on timing. */
+    synchronisation. A bulk change made in real time sets the parameters and returns; the
+    synchronisation (the models' activation among it) runs on the worker, outside `controlMutex`
+    (under `moduleMutex`, which serialises every synchronisation and prepare), and reads no file:
+    the impulse-response loader loads on a worker of its own. While real-time audio runs, the
+    audio thread keeps the setting it was playing, fades the output out over `bulkFadeSeconds`,
+    then asks the worker for the synchronisation and fades the new setting in once it is done.
+    When no audio runs, the change leaves processing suspended (one count of the suspension
+    counter handed to the worker) until the worker's synchronisation is done; the next block
+    fades in. Offline, and in `prepareToPlay`, the change suspends processing and synchronises on
+    the caller, files read there too. The worker's model preparation is waited for before a
+    synchronisation touches a model. Offline (`isNonRealtime`) every requested job runs on the
+    audio thread at the start of the block that asked for it, so renders do not depend on
+    timing. Wherever it ran, a bulk change ends in `bulkChangeCompleted`. */
 class BrumvaleVistrelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener,
                                       public dsp::TextParameterModel,
@@ -167,8 +173,16 @@ public:
     ProcessorState& getState() noexcept { return state; }
     const ProcessorState& getState() const noexcept { return state; }
 
-    /** [tests, control thread] Blocks until the worker has nothing requested or running. */
-    void waitForPendingWork() { worker.waitForPendingWork(); }
+    /** [tests, control thread] Blocks until the workers (the file loader's too) have nothing
+        requested or running. */
+    void waitForPendingWork();
+
+    /** [tests, control thread, no bulk change running] Called at the start of every
+        synchronisation that ends a bulk change (not prepare's), on the thread that runs it. */
+    void setSynchronisationObserver (std::function<void()> observer) { synchronisationObserver = std::move (observer); }
+
+    /** [any thread] Bulk changes completed so far (their synchronisation done, wherever it ran). */
+    std::uint32_t getCompletedBulkChanges() const noexcept { return completedBulkChanges.load (std::memory_order_acquire); }
 
     /** [any thread] As of the last block. */
     int getCurrentAmpIndex() const noexcept { return chain.getCurrentAmpIndex(); }
@@ -234,6 +248,17 @@ private:
         BrumvaleVistrelAudioProcessor& owner;
     };
 
+    /** The synchronisation of a bulk change made in real time while no audio runs. */
+    class DeferredSyncJob final : public dsp::Worker::Job
+    {
+    public:
+        explicit DeferredSyncJob (BrumvaleVistrelAudioProcessor& p) : owner (p) {}
+        void run() override { owner.runDeferredSync(); }
+
+    private:
+        BrumvaleVistrelAudioProcessor& owner;
+    };
+
     // PatchActions, called by the patch readers inside the control mutex.
     void beginPresetLoad() override;
     void applyParameterValue (int parameterIndex, float value) override;
@@ -255,17 +280,26 @@ private:
 
     // [worker, or the offline audio thread]
     void runBulkSync();
+    // [worker, or a control thread that drains it]
+    void runDeferredSync();
 
     /** [audio thread] The bulk-change fade around a block: false when the block is silent. */
     bool beginBulkFade() noexcept;
     void endBulkFade (juce::AudioBuffer<float>& buffer) noexcept;
     bool isAudioRunning() const noexcept;
 
-    // [control thread, inside a bulk change]
-    /** The full synchronisation, with the editor flags raised (not at prepare). */
-    void synchronise (bool allModels);
-    /** Ends a bulk change's parameter writes: the synchronisation, here or after the fade. */
+    // [control thread, inside a bulk change; the worker with moduleMutex held]
+    /** The full synchronisation, with the editor flags raised (not at prepare). readFiles: the
+        impulse-response file is read here (prepare, offline), else on the loader's worker. */
+    void synchronise (bool allModels, bool readFiles = true);
+    /** Ends a bulk change's parameter writes: the synchronisation here, or on the worker (after
+        the fade while audio runs). */
     void finishBulkChange();
+    /** [any thread: the bulk change's caller, or the worker] The one place where a bulk change is
+        complete: the modules synchronised, processing resumed or about to be (in place). Called
+        once per synchronisation, with no lock held when it ran on the worker, inside the bulk
+        change's bracket when it ran in place. */
+    void bulkChangeCompleted();
     /** No fade in progress, nothing requested: after a synchronisation in place. */
     void settleBulkFade() noexcept;
     bool isBulkChangeOnThisThread() const noexcept;
@@ -279,9 +313,19 @@ private:
     std::unique_ptr<BulkChange> presetBulk;
 
     mutable std::recursive_mutex controlMutex;
+    /** The chain's modules during a synchronisation or prepare, whoever runs it; taken after
+        controlMutex when both are held, never by the audio thread of a real-time host. */
+    std::mutex moduleMutex;
     std::atomic<int> suspendCount { 0 };
-    int bulkDepth = 0;                              // nesting of BulkChange, under controlMutex
-    bool bulkFaded = false;                         // the outermost bulk change leaves the synchronisation to the fade
+    int bulkDepth = 0;         // nesting of BulkChange, under controlMutex
+    bool bulkFaded = false;    // the outermost bulk change leaves the synchronisation to the fade
+    bool bulkDeferred = false; // ... or to the worker, processing suspended meanwhile
+    // The worker's synchronisation of bulk changes made while no audio runs, under deferredMutex.
+    std::mutex deferredMutex;
+    std::uint32_t deferredRequests = 0; // bulk changes handed to the worker
+    bool workerHoldsSuspension = false; // one count of suspendCount is the worker's
+    std::function<void()> synchronisationObserver;
+    std::atomic<std::uint32_t> completedBulkChanges { 0 };
     std::atomic<std::uint32_t> bulkRequests { 0 };  // bulk changes begun while audio ran
     std::atomic<std::uint32_t> bulkSynced { 0 };    // requests covered by the last faded synchronisation
     std::atomic<int> bulkSyncWord { 0 };            // 0 idle, 1 requested, 2 running, 3 done
@@ -296,6 +340,7 @@ private:
     std::atomic<int> deferredProgram { -1 };
     ProgramChangeJob programChangeJob { *this };
     BulkSyncJob bulkSyncJob { *this };
+    DeferredSyncJob deferredSyncJob { *this };
 
     // The bulk-change fade: written by the audio thread, and by the control thread only while
     // processing is suspended.

@@ -145,7 +145,7 @@ void ParameterHandOver::syncModule (dsp::FxBase& module, DispatchTarget target)
     }
 }
 
-void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const juce::String& irPath)
+void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const juce::String& irPath, bool readFiles)
 {
     // A model being prepared on the worker is finished before any model is touched; what was
     // recorded so far is pushed below, later changes stay marked for the next block.
@@ -183,10 +183,18 @@ void ParameterHandOver::synchronise (bool allModels, bool hostBypassed, const ju
     sync (ChainModule::Cabinet, DispatchTarget::Cabinet);
 
     auto& irLoader = chain.irLoader();
-    irLoader.reset();
-    syncModule (irLoader, DispatchTarget::IrLoader);
-    irLoader.setTextParameter (0, irPath);
-    irLoader.activate();
+    if (readFiles)
+    {
+        irLoader.reset();
+        syncModule (irLoader, DispatchTarget::IrLoader);
+        irLoader.setTextParameter (0, irPath);
+        irLoader.activate();
+    }
+    else
+    {
+        syncModule (irLoader, DispatchTarget::IrLoader);
+        irLoader.activateWithoutReading(); // its path is the text parameter's already
+    }
 
     sync (ChainModule::OutputFilter, DispatchTarget::OutputFilter);
     sync (ChainModule::Limiter, DispatchTarget::Limiter);

@@ -46,8 +46,9 @@ public:
         changes recorded so far are covered, later ones stay marked for the next block.
         allModels (prepare): all three models are reset and activated, else only the selected one
         (the others store the values and are prepared when chosen). irPath: the loader's text
-        parameter. */
-    void synchronise (bool allModels, bool hostBypassed, const juce::String& irPath);
+        parameter. readFiles: the loader reads its file here (prepare, offline); else it keeps
+        the response it has when that is still the one asked for, or loads it on its own worker. */
+    void synchronise (bool allModels, bool hostBypassed, const juce::String& irPath, bool readFiles = true);
 
 private:
     void applyParameter (int index) noexcept;

@@ -71,7 +71,7 @@ ProcessorChain::~ProcessorChain()
 
 void ProcessorChain::connectModulesToWorker()
 {
-    irLoaderModule.setWorker (&worker);
+    irLoaderModule.setWorker (&fileWorker);
     for (auto* model : ampModels)
         model->setWorker (&worker);
 }

@@ -55,6 +55,8 @@ constexpr int numChainModules = 8;
       bulk change's silence and touches nothing of the chain.
     - [worker] the cabinet's rebuilds and the preparation (`reset`, `activate`) of a newly chosen
       amplifier model (`ampPreparationJob`), registered on the owner's worker.
+    - [file worker] the impulse-response loader's file loads, on a worker of the chain's own: a
+      slow or stuck file holds up nothing but the next load.
     The modules' own calls keep their own thread rules. */
 class ProcessorChain
 {
@@ -74,6 +76,9 @@ public:
     void connectModulesToWorker();
     /** [control thread, teardown] Takes the worker from those modules again. */
     void disconnectModulesFromWorker();
+
+    /** The worker that reads impulse-response files. */
+    dsp::Worker& getFileWorker() noexcept { return fileWorker; }
 
     //==============================================================================================
     // [control thread, processing suspended]
@@ -146,6 +151,7 @@ private:
     void processAmplifier (float* left, float* right, int numSamples, bool stereo) noexcept;
 
     dsp::Worker& worker;
+    dsp::Worker fileWorker { "bv-file-loader" }; // declared before the modules: it outlives them
     dsp::RelaxedValue<float>& publishedMeterLevel;
     dsp::RelaxedValue<float>& publishedClipLed;
 

@@ -167,6 +167,21 @@ void NewAmpIRLoader::activate()
     fade.activate (loaded, sampleRate);
 }
 
+void NewAmpIRLoader::activateWithoutReading()
+{
+    bool current = false;
+    {
+        std::lock_guard<std::mutex> lock (loadMutex);
+        current = isOn && responseLoaded && loadedInputs == currentLoadInputsLocked();
+    }
+    clearState();
+    fade.activate (current, sampleRate);
+    if (isOn && ! current)
+        requestLoad();
+}
+
+void NewAmpIRLoader::setFileOpener (FileOpener opener) { fileOpener = std::move (opener); }
+
 void NewAmpIRLoader::setTextParameter (int index, juce::String text)
 {
     if (index == 0)
@@ -234,6 +249,7 @@ bool NewAmpIRLoader::loadIrFile()
         {
             convolver.load (responseA.data(), channels == 2 ? responseB.data() : nullptr);
             numIrChannels = (std::int16_t) channels;
+            loadedInputs = inputs;
         }
         responseLoaded = channels > 0;
         completedLoads.fetch_add (1, std::memory_order_release);
@@ -274,10 +290,16 @@ void NewAmpIRLoader::computeTailWindow (int length, int peakIndex, float* window
 int NewAmpIRLoader::prepareResponse (const LoadInputs& inputs, std::vector<float>& irA, std::vector<float>& irB) const
 {
     // A regular file only, opened without blocking (a FIFO or a device is refused at once).
-    RegularFileInputStream stream (WavFileReader::fileForPath (inputs.path.c_str()));
+    const auto file = WavFileReader::fileForPath (inputs.path.c_str());
+    std::unique_ptr<juce::InputStream> opened;
+    if (fileOpener)
+        opened = fileOpener (file);
+    else if (auto regular = std::make_unique<RegularFileInputStream> (file); regular->openedOk())
+        opened = std::move (regular);
     WavFileReader reader;
-    if (! stream.openedOk() || ! reader.validate (stream))
+    if (opened == nullptr || ! reader.validate (*opened))
         return 0;
+    auto& stream = *opened;
 
     // Only the frames that the kept response depends on are read.
     const int irLength = inputs.irLength;

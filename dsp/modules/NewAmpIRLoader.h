@@ -11,6 +11,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,15 +34,19 @@ namespace dsp
     at the start of its next block, crossing over from the response it replaces (the
     convolver's response switch); a fade-in from bypass waits until the convolution has settled. Without a worker (offline use, tests) a load runs at once on
     the thread that asks for it. `activate` always loads synchronously, so a synchronisation ends
-    with the response in place.
+    with the response in place; `activateWithoutReading` (a synchronisation on a worker) reads no
+    file: it keeps the response in use when it was built from the current path and settings, and
+    otherwise asks for a load, the output dry until the new response fades in. The processor gives
+    the loader a worker of its own, so a slow or stuck file holds up nothing but the next load.
 
     A path that is empty, too long, missing or not a readable WAV file leaves the module passing
     the signal through (it fades to dry as if no response were loaded); the path stays as given.
     `isResponseLoaded` and `getCompletedLoads` let the processor tell the editor.
 
     Threads: `setParameter`, `parameterChanged`, `setTextParameter`, `textParameterChanged`,
-    `update` on any thread (the audio thread included); `setSampleRate`, `reset`, `clearState`, `setMaxBlockSize`, `activate`, `setWorker` on
-    the control thread while processing is suspended; `processBlock*` on the audio thread. */
+    `update` on any thread (the audio thread included); `setSampleRate`, `reset`, `clearState`,
+    `setMaxBlockSize`, `activate`, `activateWithoutReading`, `setWorker` on the control thread
+    while processing is suspended; `processBlock*` on the audio thread. */
 class NewAmpIRLoader final : public ModuleModel, public TextParameterModel
 {
 public:
@@ -72,6 +78,18 @@ public:
     void parameterChanged (int index) override;
     void allocateScratch (int numSamples, bool reallocate) override;
     void activate() override;
+    /** [control thread or worker, processing suspended] The module's signal state cleared and
+        its fade at rest, without reading a file: the response in use stays when it was built from
+        the current path, length, resampling and rate (the fade at rest on), else the module is
+        dry and a load is asked for (the fade goes in when it publishes). Instead of `reset` +
+        `activate`. */
+    void activateWithoutReading();
+
+    /** Opens an impulse-response file for reading; nullptr when it cannot be opened. */
+    using FileOpener = std::function<std::unique_ptr<juce::InputStream> (const juce::File&)>;
+    /** [control thread, no load running] How files are opened from now on (tests: a slow or
+        stuck file); an empty function restores the default, a `RegularFileInputStream`. */
+    void setFileOpener (FileOpener opener);
 
     void setTextParameter (int index, juce::String text) override;
     void textParameterChanged (int index) override;
@@ -185,10 +203,12 @@ private:
     RelaxedValue<bool> responseLoaded { false };
     std::atomic<std::uint32_t> completedLoads { 0 };
     PathStore irPath;
+    FileOpener fileOpener;
 
     // Builder state (the convolver's responses), guarded by loadMutex (never taken on the audio
     // thread, never held across file I/O).
     std::mutex loadMutex;
+    LoadInputs loadedInputs; // what the response in use was built from
 
     ZeroLatencyConvolver convolver;
     OnOffCrossfade fade;

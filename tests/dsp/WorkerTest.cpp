@@ -98,3 +98,27 @@ TEST (Worker, CancelledRequestDoesNotRun)
     worker.remove (job);
 }
 } // namespace
+
+// The thread sleeps until work is asked for: an idle worker does not wake at all, and each
+// request wakes it (the audio thread's request included) without any other call.
+TEST (Worker, SleepsUntilWorkIsRequested)
+{
+    dsp::Worker worker;
+    CountingJob job;
+    worker.add (job);
+    std::this_thread::sleep_for (std::chrono::milliseconds (60));
+    EXPECT_EQ (worker.getWakeUps(), 0u) << "the worker woke with nothing asked for";
+
+    for (int i = 1; i <= 5; ++i)
+    {
+        dsp::Worker::request (job);
+        worker.waitForPendingWork();
+        EXPECT_EQ (job.runs.load(), i);
+    }
+    const auto afterRequests = worker.getWakeUps();
+    EXPECT_GE (afterRequests, 1u);
+    EXPECT_LE (afterRequests, 5u);
+    std::this_thread::sleep_for (std::chrono::milliseconds (60));
+    EXPECT_EQ (worker.getWakeUps(), afterRequests) << "the worker woke again with nothing asked for";
+    worker.remove (job);
+}

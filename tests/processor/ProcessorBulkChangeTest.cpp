@@ -7,6 +7,7 @@
 #include "tests/processor/ProcessorFixture.h"
 #include "tests/support/Signals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -204,10 +205,12 @@ TEST_P (ProcessorBulkChangeTest, ReturnsWhileTheAudioCallbackIsBusy)
     EXPECT_EQ (p.getCurrentAmpIndex(), GetParam().expectedModel);
 }
 
-// No audio runs (none yet, or the host released the processor after playing): the change is
-// complete when the call returns, so the next block sounds the new setting at once, exactly as an
-// offline render of the same change does.
-TEST_P (ProcessorBulkChangeTest, WithoutAudioTheChangeIsCompleteOnReturn)
+// No audio runs (none yet, or the host released the processor after playing): the call returns
+// with the new setting in the parameters, but the synchronisation (the models' activation among
+// it) is not made on the calling thread: it runs on the worker, processing stays suspended (silent
+// blocks) until it is done, and the next block fades the new setting in. Once faded in, the
+// output is exactly that of an offline render of the same change.
+TEST_P (ProcessorBulkChangeTest, WithoutAudioTheChangeReturnsAndTheWorkerSynchronises)
 {
     for (const bool playedBefore : { false, true })
     {
@@ -222,13 +225,50 @@ TEST_P (ProcessorBulkChangeTest, WithoutAudioTheChangeIsCompleteOnReturn)
             audio.join();
             realtime.h.processor->releaseResources();
         }
+
+        // Every synchronisation of the change reports its thread; one off this thread waits
+        // until the test lets it go.
+        std::promise<void> release;
+        std::shared_future<void> released (release.get_future());
+        std::atomic<int> onCaller { 0 }, elsewhere { 0 };
+        const auto caller = std::this_thread::get_id();
+        auto& p = *realtime.h.processor;
+        p.setSynchronisationObserver ([&] {
+            if (std::this_thread::get_id() == caller)
+                ++onCaller;
+            else
+            {
+                ++elsewhere;
+                released.wait();
+            }
+        });
+
         GetParam().change (realtime);
-        GetParam().change (offline);
+        EXPECT_EQ (onCaller.load(), 0) << "the synchronisation ran on the calling thread"
+                                       << (playedBefore ? ", after playing" : "");
+        EXPECT_EQ (ampTypeChoice (p), GetParam().expectedModel) << "the parameters are read at return";
+
+        // While the worker's synchronisation is held, blocks are silent.
         const auto tone = test_support::makeSine ((int) (0.05 * rate), 220.0, rate, 0.25f);
+        const auto held = realtime.h.run ({ std::vector<float> (tone.begin(), tone.begin() + 4 * block) }, block)[0];
+        EXPECT_TRUE (std::all_of (held.begin(), held.end(), [] (float v) { return v == 0.0f; }));
+        release.set_value();
+        p.waitForPendingWork();
+        p.setSynchronisationObserver ({});
+        EXPECT_GE (elsewhere.load(), 1);
+
+        // The next block fades in over 5 ms with a raised cosine: gain (1 - cos (pi k / L)) / 2 at
+        // its k-th sample, k = 1 ... L, L = 240 at 48 kHz.
+        GetParam().change (offline);
         const auto got = realtime.h.run ({ tone }, block)[0];
         const auto expected = offline.h.run ({ tone }, block)[0];
+        const int fadeLength = (int) std::lround (0.005 * rate);
         for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_NEAR (got[i], expected[i], 1.0e-6f) << "sample " << i << (playedBefore ? ", after playing" : "");
+        {
+            const double k = (double) std::min ((int) i + 1, fadeLength);
+            const double gain = 0.5 - 0.5 * std::cos (M_PI * k / (double) fadeLength);
+            ASSERT_NEAR (got[i], gain * expected[i], 1.0e-6) << "sample " << i << (playedBefore ? ", after playing" : "");
+        }
     }
 }
 

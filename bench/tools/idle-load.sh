@@ -1,0 +1,77 @@
+#!/bin/bash
+# Idle load of the built standalone program: starts it under xvfb-run with a private HOME (so no
+# saved audio device), lets it settle, then reads over a window of seconds the CPU time of the
+# process (utime + stime of /proc/<pid>/stat) and the context switches of all its threads
+# (voluntary + nonvoluntary of /proc/<pid>/task/*/status), i.e. its wake-ups. Per thread figures
+# are printed too, by thread name.
+#
+#   bench/tools/idle-load.sh <path to the standalone program> [window seconds, default 10] [runs, default 1]
+set -euo pipefail
+program=${1:?"usage: $0 <standalone program> [seconds] [runs]"}
+window=${2:-10}
+runs=${3:-1}
+settle=4
+ticks=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+thread_switches() # prints "tid name switches" for every thread
+{
+    for t in /proc/"$1"/task/*; do
+        local name sw
+        name=$(tr ' ' '_' < "$t/comm" 2>/dev/null) || continue
+        sw=$(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status" 2>/dev/null) || continue
+        echo "${t##*/} $name $sw"
+    done
+}
+
+descendant_named() # pid of the first process under $1 whose name is $2
+{
+    local child found
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        if [[ $(cat /proc/$child/comm 2>/dev/null) == "$2" ]]; then echo "$child"; return; fi
+        found=$(descendant_named "$child" "$2")
+        if [[ -n $found ]]; then echo "$found"; return; fi
+    done
+}
+
+for ((r = 1; r <= runs; ++r)); do
+    home=$(mktemp -d)
+    mkdir -p "$home/.config" "$home/runtime"
+    chmod 700 "$home/runtime"
+    # A runtime folder of its own (where the program keeps its one-copy lock), so that another
+    # copy running on the machine does not make this one hand over and quit.
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime JACK_NO_START_SERVER=1 \
+        JACK_DEFAULT_SERVER=bv-none-$$ xvfb-run -a "$program" > "$home/out.log" 2>&1 &
+    runner=$!
+    pid=""
+    want=$(basename "$program" | cut -c1-15)
+    for _ in $(seq 100); do
+        pid=$(descendant_named $runner "$want")
+        [[ -n $pid ]] && break
+        sleep 0.1
+    done
+    [[ -n $pid ]] || { echo "the program did not start"; cat "$home/out.log"; exit 1; }
+    sleep "$settle"
+
+    c0=$(cpu_ticks "$pid"); t0=$(thread_switches "$pid"); s0=$(date +%s.%N)
+    sleep "$window"
+    c1=$(cpu_ticks "$pid"); t1=$(thread_switches "$pid"); s1=$(date +%s.%N)
+
+    kill "$pid" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+    rm -rf "$home"
+
+    awk -v c0="$c0" -v c1="$c1" -v s0="$s0" -v s1="$s1" -v hz="$ticks" -v run="$r" \
+        -v before="$t0" -v after="$t1" 'BEGIN {
+        secs = s1 - s0
+        n = split(before, b, "\n"); for (i = 1; i <= n; ++i) { split(b[i], f, " "); start[f[1]] = f[3] }
+        n = split(after, a, "\n"); total = 0
+        for (i = 1; i <= n; ++i) {
+            split(a[i], f, " "); d = f[3] - ((f[1] in start) ? start[f[1]] : 0)
+            byName[f[2]] += d; total += d
+        }
+        printf "run %d: cpu %.2f %% of a core, %.1f wake-ups/s over %.1f s\n", run, 100 * (c1 - c0) / hz / secs, total / secs, secs
+        for (name in byName) if (byName[name] > 0) printf "    %-16s %8.1f /s\n", name, byName[name] / secs
+    }'
+done

@@ -202,6 +202,21 @@ SetComparison SetComparison::build (const std::vector<CabinetFigures>& atDefault
         }
     }
 
+    // The low mids as a whole: their energy against the presence range is what sets how hard a full amplifier
+    // signal drives the output for a given level at 1 kHz (the sets are normalised to their peak).
+    {
+        std::vector<double> v;
+        for (const auto& fig : out.figures)
+            v.push_back (meanOver (fig.envelopeDb, 160.0, 400.0));
+        const double m = median (v), real = meanOver (r.medianDb, 160.0, 400.0);
+        if (std::fabs (m - real) > r.medianToleranceDb)
+        {
+            std::snprintf (line, sizeof line, "median low mids 160..400 Hz %+.1f dB, real median %+.1f (within %.1f)", m, real,
+                           r.medianToleranceDb);
+            out.failures.emplace_back (line);
+        }
+    }
+
     // Ringing at 1, 2 and 4 kHz.
     const char* octaves[3] = { "1 kHz", "2 kHz", "4 kHz" };
     for (size_t o = 0; o < 3; ++o)
@@ -352,6 +367,14 @@ std::string SetComparison::text() const
     std::snprintf (line, sizeof line, "sets inside the real range in every band %.0f Hz..%.0f Hz: %d of %zu (at least %d)\n",
                    r.lowestBandHz, r.highestBandHz, numInside, figures.size(), r.minSetsInside);
     out += line;
+    {
+        std::vector<double> v;
+        for (const auto& f : figures)
+            v.push_back (meanOver (f.envelopeDb, 160.0, 400.0));
+        std::snprintf (line, sizeof line, "low mids 160..400 Hz (mean of the bands re 1 kHz): sets' median %+.1f dB, real %+.1f\n",
+                       median (v), meanOver (r.medianDb, 160.0, 400.0));
+        out += line;
+    }
     std::vector<double> d1, d2, d4;
     for (const auto& f : figures)
     {

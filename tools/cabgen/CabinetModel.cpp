@@ -55,7 +55,7 @@ namespace
     constexpr Resonance baffleStep { 280.0, -6.0, 0.7 };
     // Close to the grille the capsule sits in the near field of the cone and hears its last break-up resonance at
     // full strength wherever it stands over the paper; from a metre the whole cone averages it out.
-    constexpr Resonance nearFieldPresence { 4800.0, 6.5, 0.8 };
+    constexpr Resonance nearFieldPresence { 4800.0, 6.8, 0.8 };
 
     // The cone as rings: the dust cap moves with the voice coil, the cone between coil and surround carries the
     // bending wave. Enough rings and angles that the sums converge to 0.1 dB below 20 kHz.
@@ -71,7 +71,7 @@ namespace
 
     // A pressure-gradient capsule's bass lift falls with 1/r: at 1 m only a fifth of the near lift in dB remains
     // above the driver's own resonance.
-    constexpr double farProximityShare = 0.2;
+    constexpr double farProximityShare = 0.0;
 
     // At 45 degrees the capsule sees the cone obliquely: a high shelf centred on 3 kHz and a weak comb from the
     // path difference across the diaphragm and grille (0.09 ms, first notch near 5.6 kHz).
@@ -95,7 +95,7 @@ namespace
     // floor, ceiling and walls, from about 25 ms on, some 4 ms apart (2..6 ms), with random signs, dying with a
     // T60 of 0.15 s.
     constexpr double tailNearLevel = 0.004;
-    constexpr double tailFarLevel = 0.007;
+    constexpr double tailFarLevel = 0.0078;
     constexpr double tailNearUpperShare = 0.0012;
     constexpr double tailNearLowOrder = 3.0;
     constexpr double lateReflectionsLevel = 0.003;

@@ -17,6 +17,7 @@ namespace
     // Medians across all sets.
     constexpr double minMedianPresenceDb = 4.0, maxMedianPresenceDb = 6.0;
     constexpr double minMedianNotchDb = -7.0, maxMedianNotchDb = -4.0;
+    constexpr double maxMedianFarMinusNearLowEndDb = -1.0;
 
     double median (std::vector<double> v)
     {
@@ -93,6 +94,26 @@ CabinetReport CabinetReport::build (const std::vector<float>& sets)
                            microphoneVoices[static_cast<size_t> (mic)].name, hi630 - lo630, hi1250 - lo1250);
             report.failures.emplace_back (line);
         }
+    }
+
+    // Farther means less proximity bass: over the 210 stance and axis pairs the far array's low end (80..125 Hz
+    // re 1 kHz) lies below the near array's by at least 1 dB in the median. (Not pair by pair: the small 1 x 8
+    // box gives a far microphone the room's bass, which its near field lacks.)
+    for (int set = 0; set < numSets; ++set)
+        for (int near : { 0, 1, 2, 6, 7, 8 })
+        {
+            const auto arrayAt = [&] (int array) {
+                const auto first = sets.begin() + (static_cast<std::ptrdiff_t> (set) * numArraysPerSet + array) * numSamplesPerArray;
+                return std::vector<float> (first, first + numSamplesPerArray);
+            };
+            report.farMinusNearLowEndDb.push_back (analysis.measure (arrayAt (near + 3)).lowEndDb
+                                                   - analysis.measure (arrayAt (near)).lowEndDb);
+        }
+    if (const double m = median (report.farMinusNearLowEndDb); ! (m <= maxMedianFarMinusNearLowEndDb))
+    {
+        char line[200];
+        std::snprintf (line, sizeof line, "median far minus near low end %+.1f dB (at most %+.1f)", m, maxMedianFarMinusNearLowEndDb);
+        report.failures.emplace_back (line);
     }
 
     report.atDefaultPosition = SetComparison::build (atDefault);
@@ -176,6 +197,16 @@ std::string CabinetReport::text() const
     out += summary ("40 dB decay 2 kHz (ms)", [] (const CabinetFigures& f) { return f.decay40Ms[2]; });
     out += summary ("40 dB decay 4 kHz (ms)", [] (const CabinetFigures& f) { return f.decay40Ms[3]; });
     out += summary ("energy at -60 dB (ms)", [] (const CabinetFigures& f) { return f.energyMinus60Ms; });
+    {
+        auto v = farMinusNearLowEndDb;
+        std::sort (v.begin(), v.end());
+        if (! v.empty())
+        {
+            std::snprintf (line, sizeof line, "far minus near low end (80..125 Hz re 1 kHz), 210 pairs: median %+.1f dB, highest %+.1f dB\n",
+                           median (v), v.back());
+            out += line;
+        }
+    }
     out += atDefaultPosition.text();
     out += failures.empty() ? std::string ("every set inside the real ranges\n")
                             : std::to_string (failures.size()) + " figures outside the real ranges:\n";

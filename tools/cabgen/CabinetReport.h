@@ -16,6 +16,7 @@ struct CabinetReport
 {
     std::vector<CabinetFigures> figures; // [set], array 0
     SetComparison atDefaultPosition;
+    std::vector<double> farMinusNearLowEndDb; // per set and near array 0, 1, 2, 6, 7, 8
     std::vector<std::string> failures;
 
     // sets: 35 x 12 x 8192 samples as the blob holds them.

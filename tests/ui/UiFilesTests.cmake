@@ -12,7 +12,9 @@ target_sources(ui_files_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/menus/PravokOptionMenuTreeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/PravokPresetMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus/PravokIrMenuTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../data/ui/presets/FactoryPresetFilesTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../data/ui/presets/FactoryPresetFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../data/ui/presets/FactoryPresetLevelsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tools/render/GuitarSignal.cpp)
 # The generated factory set and the table it comes from.
 add_dependencies(ui_files_tests factory_presets)
 target_compile_definitions(ui_files_tests PRIVATE

@@ -13,11 +13,12 @@ namespace tools::cabgen
 {
 struct CabinetFigures
 {
-    static constexpr std::array<double, 21> envelopeCentresHz { 80.0, 100.0, 125.0, 160.0, 200.0, 250.0, 315.0,
+    static constexpr std::array<double, 22> envelopeCentresHz { 80.0, 100.0, 125.0, 160.0, 200.0, 250.0, 315.0,
                                                                 400.0, 500.0, 630.0, 800.0, 1000.0, 1250.0,
                                                                 1600.0, 2000.0, 2500.0, 3150.0, 4000.0, 5000.0,
-                                                                6300.0, 8000.0 };
-    std::array<double, 21> envelopeDb {}; // 1/3-octave band levels re the 1 kHz band
+                                                                6300.0, 8000.0, 10000.0 };
+    static constexpr size_t referenceBand = 11; // 1 kHz
+    std::array<double, 22> envelopeDb {};       // 1/3-octave band levels re the 1 kHz band
 
     double at630Db = 0.0, at1250Db = 0.0; // from the envelope
     double at5kDb = 0.0, at6k3Db = 0.0, at8kDb = 0.0;

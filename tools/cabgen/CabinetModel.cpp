@@ -22,10 +22,11 @@ namespace
     constexpr double nearDistanceM = 0.025;
     constexpr double farDistanceM = 1.0;
     constexpr double farMicRiseM = 0.30;
-    // Axis 1 puts the near capsule at 90 % of the cone radius, over the outer cone near the surround. The far stand
-    // moves the same way, and its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it:
-    // from a metre away the whole cone is in view, so aiming off is what changes the sound there.
-    constexpr double axisTravelShare = 0.9;
+    // Axis 1 puts the near capsule 40 % of the cone radius out, over the paper halfway between the dust cap and the
+    // surround: past it a close capsule hears little but the surround's ring. The far stand moves the same way, and
+    // its capsule turns to aim at a point 1.2 m beside the driver, about 50 degrees off it: from a metre away the
+    // whole cone is in view, so aiming off is what changes the sound there.
+    constexpr double axisTravelShare = 0.4;
     constexpr double farAimSwingM = 1.2;
 
     // A small live room: wooden floor, plastered walls, an absorbing ceiling.
@@ -39,8 +40,22 @@ namespace
     // moving) comes from the ring radiator below.
     constexpr double breakUpDropAtEdge = 0.10;
     constexpr double rollOffDropAtEdge = 0.25;
-    // Voice-coil mass and inductance: two gently damped second-order sections, 24 dB per octave.
-    constexpr double rollOffQ = 0.6;
+    // Voice-coil mass and inductance: two second-order sections, 24 dB per octave, with the slight lift of the cone's
+    // last resonances before them. From a metre the capsule hears the whole cone, whose local resonances average
+    // out: there the sections are damped.
+    constexpr double rollOffQ = 0.9;
+    constexpr double farRollOffQ = 0.6;
+
+    // The paper stiffens towards its first break-up and radiates more efficiently there: a broad lift of the
+    // presence range.
+    constexpr Resonance coneRise { 2300.0, 6.7, 0.8 };
+    // The baffle step: below about c / (pi W), 150..250 Hz for these baffles, the cone radiates into the whole room
+    // rather than the half space in front of the baffle. Together with the low resonance below it the loss forms a
+    // broad dip of the low mids.
+    constexpr Resonance baffleStep { 280.0, -6.0, 0.7 };
+    // Close to the grille the capsule sits in the near field of the cone and hears its last break-up resonance at
+    // full strength wherever it stands over the paper; from a metre the whole cone averages it out.
+    constexpr Resonance nearFieldPresence { 4800.0, 6.8, 0.8 };
 
     // The cone as rings: the dust cap moves with the voice coil, the cone between coil and surround carries the
     // bending wave. Enough rings and angles that the sums converge to 0.1 dB below 20 kHz.
@@ -56,7 +71,7 @@ namespace
 
     // A pressure-gradient capsule's bass lift falls with 1/r: at 1 m only a fifth of the near lift in dB remains
     // above the driver's own resonance.
-    constexpr double farProximityShare = 0.2;
+    constexpr double farProximityShare = 0.0;
 
     // At 45 degrees the capsule sees the cone obliquely: a high shelf centred on 3 kHz and a weak comb from the
     // path difference across the diaphragm and grille (0.09 ms, first notch near 5.6 kHz).
@@ -73,8 +88,20 @@ namespace
     constexpr double tailLowCrossoverHz = 350.0;
     constexpr double tailHighCrossoverHz = 2800.0;
     constexpr double tailBuildUpSeconds = 0.006;
-    constexpr double tailNearLevel = 0.0009;
-    constexpr double tailFarLevel = 0.005;
+    // Close to the cone the capsule hears the room's dense answer above its bass far weaker than the cone, which
+    // beams its mids and highs straight at it: near, the tail keeps the room's bass (its low band three times as
+    // steep above the crossover) and only 0.12 % of the bands above. What still reaches a close capsule of the
+    // room's upper range are its strongest late reflections, one by one: the second- and third-order paths between
+    // floor, ceiling and walls, from about 25 ms on, some 4 ms apart (2..6 ms), with random signs, dying with a
+    // T60 of 0.15 s.
+    constexpr double tailNearLevel = 0.004;
+    constexpr double tailFarLevel = 0.0078;
+    constexpr double tailNearUpperShare = 0.0012;
+    constexpr double tailNearLowOrder = 3.0;
+    constexpr double lateReflectionsLevel = 0.003;
+    constexpr double lateReflectionsStartSeconds = 0.022; // after the near tail's onset
+    constexpr double lateReflectionsGapSeconds = 0.004;
+    constexpr double lateReflectionsT60Seconds = 0.15;
     constexpr double tailNearOnsetSeconds = 0.004;
     constexpr double tailFarOnsetSeconds = 0.009;
     constexpr int tailLengthSamples = 16384;
@@ -352,10 +379,12 @@ CabinetModel::Spectrum CabinetModel::coneResponse (const CabinetVoice& cab, doub
         for (const auto& peak : cab.breakUp)
             if (peak.gainDb != 0.0)
                 v *= analog::peaking (f, peak.frequencyHz * breakUpScale, peak.gainDb, peak.q);
+        v *= analog::peaking (f, coneRise.frequencyHz, coneRise.gainDb, coneRise.q);
         if (cab.frameLift.gainDb != 0.0)
             v *= analog::peaking (f, cab.frameLift.frequencyHz, cab.frameLift.gainDb, cab.frameLift.q);
         const Complex rollOff = analog::lowpass2 (f, cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis), rollOffQ);
         v *= rollOff * rollOff;
+        v *= analog::peaking (f, baffleStep.frequencyHz, baffleStep.gainDb, baffleStep.q);
         h[static_cast<size_t> (k)] = v;
     }
     return h;
@@ -407,9 +436,24 @@ CabinetModel::Spectrum CabinetModel::roomTail (const CabinetVoice& cab, bool far
             const double rising = std::pow (f / tailHighCrossoverHz, 2.0);
             const double high = rising / std::sqrt (1.0 + rising * rising);
             const double mid = std::sqrt (std::max (0.0, 1.0 - low * low - high * high));
-            const double weight = band == 0 ? low : (band == 1 ? mid : high);
+            double weight = band == 0 ? low : (band == 1 ? mid : high);
+            if (! far)
+                weight = band == 0 ? std::pow (low, tailNearLowOrder) : weight * tailNearUpperShare;
             sum[static_cast<size_t> (k)] += weight * x[static_cast<size_t> (k)];
         }
+    }
+    if (! far)
+    {
+        std::vector<Complex> x (static_cast<size_t> (fftSize), Complex { 0.0, 0.0 });
+        for (double t = lateReflectionsStartSeconds; t < tailLengthSamples / dataSampleRateHz;
+             t += lateReflectionsGapSeconds * (0.5 + noise.uniform()))
+        {
+            const double sign = noise.uniform() < 0.5 ? -1.0 : 1.0;
+            x[static_cast<size_t> (onset + std::lround (t * dataSampleRateHz))] += sign * lateReflectionsLevel * std::pow (10.0, -3.0 * t / lateReflectionsT60Seconds);
+        }
+        fft.forward (x);
+        for (int k = 0; k < numBins; ++k)
+            sum[static_cast<size_t> (k)] += x[static_cast<size_t> (k)];
     }
     return sum;
 }
@@ -534,6 +578,8 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
                 v *= beaming (f, cab.coneDiameterM, path.cosDeparture);
             if (path.proximity)
                 v *= analog::lowShelf1 (f, mic.proximityHz, proximityDb) * offAim;
+            if (path.fullCone && ! far)
+                v *= analog::peaking (f, nearFieldPresence.frequencyHz, nearFieldPresence.gainDb, nearFieldPresence.q);
             acoustic += v;
         }
         acoustic += tail[bin] * coneCentre[bin];
@@ -543,6 +589,13 @@ std::vector<float> CabinetModel::buildArray (int cabinet, int microphone, int ar
             stance = analog::highShelf1 (f, angledShelfHz, mic.offAxisShelfDb)
                      * (1.0 + angledCombGain * analog::delay (f, angledCombSeconds)) / (1.0 + angledCombGain);
 
+        if (far)
+        {
+            // The roll-off's sections with the far damping in place of the near one.
+            const double cornerHz = cab.rollOffHz * (1.0 - rollOffDropAtEdge * axis);
+            const Complex damping = analog::lowpass2 (f, cornerHz, farRollOffQ) / analog::lowpass2 (f, cornerHz, rollOffQ);
+            stance *= damping * damping;
+        }
         spectrum[bin] = acoustic * micResponse[bin] * stance * bandLimit[bin];
     }
 

@@ -3,6 +3,7 @@
 #include "Voicing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tools::cabgen
@@ -16,12 +17,39 @@ namespace
     // Medians across all sets.
     constexpr double minMedianPresenceDb = 4.0, maxMedianPresenceDb = 6.0;
     constexpr double minMedianNotchDb = -7.0, maxMedianNotchDb = -4.0;
+    constexpr double maxMedianFarMinusNearLowEndDb = -1.0;
 
     double median (std::vector<double> v)
     {
         std::sort (v.begin(), v.end());
         const size_t n = v.size();
         return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    }
+
+    // The product's default pad position across the speaker; the cabinet's axis is |2 v - 1| of it.
+    constexpr float defaultPadPosition = 0.65909f;
+
+    // Straight and near at the given axis, blended from arrays 0..2 as the cabinet module blends them.
+    std::vector<float> atAxis (const float* set, float axis)
+    {
+        const float* p0 = set;
+        const float* p1 = set + numSamplesPerArray;
+        const float* p2 = set + 2 * numSamplesPerArray;
+        std::vector<float> out (static_cast<size_t> (numSamplesPerArray));
+        for (size_t k = 0; k < out.size(); ++k)
+        {
+            if (axis < 0.5f)
+            {
+                const float t = 2.0f * axis;
+                out[k] = p0[k] * (1.0f - t) + p1[k] * t;
+            }
+            else
+            {
+                const float t = (axis - 0.5f) * 2.0f;
+                out[k] = p1[k] * (1.0f - t) + p2[k] * t;
+            }
+        }
+        return out;
     }
 
     std::string setName (int set)
@@ -36,10 +64,13 @@ CabinetReport CabinetReport::build (const std::vector<float>& sets)
     CabinetReport report;
     const CabinetAnalysis analysis (dataSampleRateHz, numSamplesPerArray);
     const int numSets = numCabinets * numMicrophones;
+    const float defaultAxis = std::fabs (2.0f * defaultPadPosition - 1.0f);
+    std::vector<CabinetFigures> atDefault;
     for (int set = 0; set < numSets; ++set)
     {
         const auto first = sets.begin() + static_cast<std::ptrdiff_t> (set) * numArraysPerSet * numSamplesPerArray;
         const std::vector<float> array0 (first, first + numSamplesPerArray);
+        atDefault.push_back (analysis.measure (atAxis (&*first, defaultAxis)));
         report.figures.push_back (analysis.measure (array0));
         for (const auto& line : CabinetAnalysis::outsideRanges (report.figures.back(), realCabinetRanges))
             report.failures.push_back (setName (set) + ": " + line);
@@ -64,6 +95,30 @@ CabinetReport CabinetReport::build (const std::vector<float>& sets)
             report.failures.emplace_back (line);
         }
     }
+
+    // Farther means less proximity bass: over the 210 stance and axis pairs the far array's low end (80..125 Hz
+    // re 1 kHz) lies below the near array's by at least 1 dB in the median. (Not pair by pair: the small 1 x 8
+    // box gives a far microphone the room's bass, which its near field lacks.)
+    for (int set = 0; set < numSets; ++set)
+        for (int near : { 0, 1, 2, 6, 7, 8 })
+        {
+            const auto arrayAt = [&] (int array) {
+                const auto first = sets.begin() + (static_cast<std::ptrdiff_t> (set) * numArraysPerSet + array) * numSamplesPerArray;
+                return std::vector<float> (first, first + numSamplesPerArray);
+            };
+            report.farMinusNearLowEndDb.push_back (analysis.measure (arrayAt (near + 3)).lowEndDb
+                                                   - analysis.measure (arrayAt (near)).lowEndDb);
+        }
+    if (const double m = median (report.farMinusNearLowEndDb); ! (m <= maxMedianFarMinusNearLowEndDb))
+    {
+        char line[200];
+        std::snprintf (line, sizeof line, "median far minus near low end %+.1f dB (at most %+.1f)", m, maxMedianFarMinusNearLowEndDb);
+        report.failures.emplace_back (line);
+    }
+
+    report.atDefaultPosition = SetComparison::build (atDefault);
+    for (const auto& line : report.atDefaultPosition.failures)
+        report.failures.push_back (line);
 
     std::vector<double> presence, notch;
     for (const auto& f : report.figures)
@@ -115,7 +170,7 @@ std::string CabinetReport::text() const
         std::snprintf (l, sizeof l, "%-26s median %+6.2f  range %+6.2f .. %+6.2f\n", name, median (v), v.front(), v.back());
         return std::string (l);
     };
-    out += "envelope (1/3 octave re 1 kHz), 80 Hz .. 8 kHz:\n";
+    out += "envelope at array 0 (1/3 octave re 1 kHz), 80 Hz .. 10 kHz:\n";
     for (size_t s = 0; s < figures.size(); ++s)
     {
         std::snprintf (line, sizeof line, "%2zu", s);
@@ -142,6 +197,17 @@ std::string CabinetReport::text() const
     out += summary ("40 dB decay 2 kHz (ms)", [] (const CabinetFigures& f) { return f.decay40Ms[2]; });
     out += summary ("40 dB decay 4 kHz (ms)", [] (const CabinetFigures& f) { return f.decay40Ms[3]; });
     out += summary ("energy at -60 dB (ms)", [] (const CabinetFigures& f) { return f.energyMinus60Ms; });
+    {
+        auto v = farMinusNearLowEndDb;
+        std::sort (v.begin(), v.end());
+        if (! v.empty())
+        {
+            std::snprintf (line, sizeof line, "far minus near low end (80..125 Hz re 1 kHz), 210 pairs: median %+.1f dB, highest %+.1f dB\n",
+                           median (v), v.back());
+            out += line;
+        }
+    }
+    out += atDefaultPosition.text();
     out += failures.empty() ? std::string ("every set inside the real ranges\n")
                             : std::to_string (failures.size()) + " figures outside the real ranges:\n";
     for (const auto& f : failures)

@@ -1,7 +1,9 @@
 #include "CabinetAnalysis.h"
+#include "SetComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -95,5 +97,21 @@ TEST (CabinetAnalysis, RangesNameWhatLiesOutside)
     EXPECT_TRUE (presence);
     EXPECT_TRUE (ripple);
     EXPECT_TRUE (decay);
+}
+// The distance of two envelopes, each about its own 200 Hz..5 kHz mean, over the 22 bands from 80 Hz to 10 kHz
+// (the 1 kHz band included): a level offset is no difference; one band outside 200 Hz..5 kHz raised by d leaves
+// the means alone and gives d / sqrt (22).
+TEST (CabinetAnalysis, EnvelopeDistanceIgnoresLevelAndCountsEveryBand)
+{
+    std::array<double, 22> a {}, b {};
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        a[i] = std::sin (0.7 * static_cast<double> (i)) * 4.0;
+        b[i] = a[i] + 3.0;
+    }
+    EXPECT_NEAR (tools::cabgen::envelopeDistanceDb (a, b), 0.0, 1e-12);
+    b = a;
+    b[0] += 6.0; // 80 Hz
+    EXPECT_NEAR (tools::cabgen::envelopeDistanceDb (a, b), 6.0 / std::sqrt (22.0), 1e-12);
 }
 } // namespace

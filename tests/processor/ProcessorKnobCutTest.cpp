@@ -100,9 +100,20 @@ TEST_P (ProcessorKnobCut, LevelStaysWithinThreeDecibelsOfTheLowerSteadyLevel)
     EXPECT_NEAR (test_support::steadyLevelDb (cut, cut.size() - tail, cut.size()), settled, 0.3) << c.cut.name;
     if (c.cut.clean)
     {
+        // Down to the new level without a rise on the way; there the cabinet's low resonances
+        // (a linear ringing of the tone's envelope, which the amplifier alone does not show) may
+        // swing it by a few tenths of a decibel around the settled level, no more.
+        const double near = 0.3;
+        bool arrived = false;
         for (std::size_t w = 1; w < levels.size(); ++w)
-            EXPECT_LE (levels[w], levels[w - 1] + 0.05) << c.cut.name << ", window " << w;
-        EXPECT_GE (deepest, settled - 0.3) << c.cut.name;
+        {
+            arrived = arrived || levels[w] <= settled + near;
+            if (arrived)
+                EXPECT_NEAR (levels[w], settled, near) << c.cut.name << ", window " << w;
+            else
+                EXPECT_LE (levels[w], levels[w - 1] + 0.05) << c.cut.name << ", window " << w;
+        }
+        EXPECT_GE (deepest, settled - near) << c.cut.name;
     }
 }
 

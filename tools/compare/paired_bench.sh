@@ -1,7 +1,7 @@
 #!/bin/bash
 # Paired, interleaved runs of one Google Benchmark program from two builds, both pinned to one core:
 # baseline, candidate, baseline, ... and per pair the ratio candidate / baseline of each row's
-# cpu_share counter (cpu_time where a row has none); prints every pair and the median ratio per row, with the load average.
+# cpu_share counter (cpu_time where a row has none) and of worst_block_share where there is one; prints every pair and the median ratio per row, with the load average.
 # Usage: tools/compare/paired_bench.sh BASE_BIN CANDIDATE_BIN FILTER [PAIRS] [CORE]
 set -u
 base=$1
@@ -23,17 +23,23 @@ python3 - "$tmp" "$pairs" <<'PY'
 import json, statistics, sys
 tmp, pairs = sys.argv[1], int(sys.argv[2])
 def rows(path):
-    return {b["name"]: b.get("cpu_share", b["cpu_time"]) for b in json.load(open(path))["benchmarks"]}
+    return {b["name"]: b for b in json.load(open(path))["benchmarks"]}
 ratios = {}
 for i in range(1, pairs + 1):
     b, c = rows(f"{tmp}/base.{i}.json"), rows(f"{tmp}/cand.{i}.json")
     for name in b:
         if name in c:
-            ratios.setdefault(name, []).append((b[name], c[name], c[name] / b[name]))
+            ratios.setdefault(name, []).append((b[name], c[name]))
 for name, values in ratios.items():
     print(name)
-    for base, cand, r in values:
-        print(f"    base {base:.6f}  cand {cand:.6f}  ratio {r:.3f}")
-    print(f"    median ratio {statistics.median(r for _, _, r in values):.3f}")
+    for counter in ("cpu_share", "worst_block_share"):
+        if counter not in values[0][0]:
+            if counter == "cpu_share":
+                counter = "cpu_time"
+            else:
+                continue
+        for base, cand in values:
+            print(f"    {counter} base {base[counter]:.6f}  cand {cand[counter]:.6f}  ratio {cand[counter] / base[counter]:.3f}")
+        print(f"    {counter} median ratio {statistics.median(c[counter] / b[counter] for b, c in values):.3f}")
 PY
 rm -rf "$tmp"

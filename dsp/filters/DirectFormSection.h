@@ -55,8 +55,7 @@ public:
     [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
         self().advanceRamp();
-        left = filter (left, historyLeft);
-        right = filter (right, historyRight);
+        filterStereo (left, right);
     }
 
     /** Feedback coefficients a1..aN in use (index 0 holds a1). */
@@ -77,6 +76,35 @@ protected:
     [[gnu::always_inline]] double filter (double x, History& h) const noexcept
     {
         return directFormIStep<orderAsIndex> (x, currentB, currentA, h);
+    }
+
+    /** Both channels' `filter` side by side, one lane each: every lane sees the operations of
+        `directFormIStep` in its order, so each channel's output and history are the same bit for
+        bit, with half the arithmetic instructions. */
+    [[gnu::always_inline]] void filterStereo (double& left, double& right) noexcept
+    {
+        typedef double Pair __attribute__ ((vector_size (16)));
+        constexpr std::size_t n = orderAsIndex;
+        const Pair x = { left, right };
+        Pair y = currentB[0] * x;
+        for (std::size_t k = 1; k <= n; ++k)
+            y += currentB[k] * Pair { historyLeft[k - 1], historyRight[k - 1] };
+        for (std::size_t k = 1; k <= n; ++k)
+            y -= currentA[k - 1] * Pair { historyLeft[n + k - 1], historyRight[n + k - 1] };
+        y = (y - denormalGuardOffset) + denormalGuardOffset;
+        for (std::size_t k = n - 1; k > 0; --k)
+        {
+            historyLeft[k] = historyLeft[k - 1];
+            historyLeft[n + k] = historyLeft[n + k - 1];
+            historyRight[k] = historyRight[k - 1];
+            historyRight[n + k] = historyRight[n + k - 1];
+        }
+        historyLeft[0] = left;
+        historyRight[0] = right;
+        historyLeft[n] = y[0];
+        historyRight[n] = y[1];
+        left = (double) (float) y[0];
+        right = (double) (float) y[1];
     }
 
     /** One step of the glide's counter. At the glide's last step the targets are taken exactly.

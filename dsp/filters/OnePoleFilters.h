@@ -50,6 +50,19 @@ protected:
         return v;
     }
 
+    typedef double Pair __attribute__ ((vector_size (16)));
+
+    /** `lowpassStep` of both channels at once: left in the low lane, right in the high one. */
+    [[gnu::always_inline]] Pair lowpassStepStereo (Pair x) noexcept
+    {
+        const Pair s = { stateLeft, stateRight };
+        const Pair v = (x * g + s) * G;
+        const Pair next = (x - v) * g + v;
+        stateLeft = next[0];
+        stateRight = next[1];
+        return v;
+    }
+
     float cutoff = 0.0f;
     double g = 0.0;
     double G = 0.0;
@@ -65,8 +78,11 @@ public:
 
     [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
-        left -= lowpassStep (left, stateLeft);
-        right -= lowpassStep (right, stateRight);
+        // Both channels' steps side by side, one lane each, the same operations in each lane.
+        const Pair x = { left, right };
+        const Pair v = lowpassStepStereo (x);
+        left = x[0] - v[0];
+        right = x[1] - v[1];
     }
 };
 
@@ -78,8 +94,9 @@ public:
 
     [[gnu::always_inline]] void processSampleStereo (double& left, double& right) noexcept override
     {
-        left = lowpassStep (left, stateLeft);
-        right = lowpassStep (right, stateRight);
+        const Pair v = lowpassStepStereo (Pair { left, right });
+        left = v[0];
+        right = v[1];
     }
 };
 } // namespace dsp

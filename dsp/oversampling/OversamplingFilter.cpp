@@ -189,6 +189,7 @@ void OversamplingFilter::load (int factorIndex) noexcept
         denominator.fill (0.0);
         gain = 0.0;
         sections.fill (Section {});
+        spreadCoefficients();
         return;
     }
     const auto& storedNumerator = oversamplingCoefficientArrays[2 * (factorIndex - 1)];
@@ -201,5 +202,19 @@ void OversamplingFilter::load (int factorIndex) noexcept
     const Design& d = designs()[(size_t) factorIndex - 1];
     gain = d.gain;
     sections = d.sections;
+    spreadCoefficients();
+}
+
+void OversamplingFilter::spreadCoefficients() noexcept
+{
+    gainPair = DoublePair { gain, gain };
+    for (size_t k = 0; k < (size_t) numSections; ++k)
+    {
+        const Section& c = sections[k];
+        spread[k].c1 = DoublePair { c.c1, c.c1 };
+        spread[k].c2 = DoublePair { c.c2, c.c2 };
+        spread[k].d1 = DoublePair { c.d1, c.d1 };
+        spread[k].d2 = DoublePair { c.d2, c.d2 };
+    }
 }
 } // namespace dsp

@@ -109,10 +109,10 @@ private:
     DoublePair run (DoublePair x, OversamplingHistory& h) const noexcept
     {
         const DoublePair guard = { denormalGuardOffset, denormalGuardOffset };
-        x = x * gain;
+        x = x * gainPair;
         for (int k = 0; k < numSections; ++k)
         {
-            const Section& c = sections[(std::size_t) k];
+            const SpreadSection& c = spread[(std::size_t) k];
             const DoublePair s1 = h.s1[k], s2 = h.s2[k];
             // The guard as in flushDenormal, on the states, so a decaying section lands on exact
             // zero; on the states rather than on y, because the input-to-output path of the
@@ -126,9 +126,21 @@ private:
         return x;
     }
 
+    /** `gain` and `sections` with each coefficient in both lanes, set with them: the block
+        loops multiply by them straight from memory, where a scalar coefficient was loaded and
+        copied to the second lane again for every sample (the loops hold more coefficients than
+        there are registers). The same products, so the same results. */
+    struct SpreadSection
+    {
+        DoublePair c1, c2, d1, d2;
+    };
+    void spreadCoefficients() noexcept;
+
     std::array<double, oversamplingTaps> numerator {};
     std::array<double, oversamplingTaps> denominator {};
     double gain = 0.0;
     std::array<Section, numSections> sections {};
+    DoublePair gainPair {};
+    std::array<SpreadSection, numSections> spread {};
 };
 } // namespace dsp

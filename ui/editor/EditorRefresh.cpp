@@ -152,7 +152,7 @@ void BrumvaleVistrelAudioProcessorEditor::showChannelSide (bool sideB)
 {
     widget<juce::Button> (entry::presetABButton).setButtonText (sideB ? "B" : "A");
     auto& copy = widget<KickButtonWidget> (entry::presetCopyButton);
-    copy.setImage (widgetPicture (sideB ? Picture::CopyBToA : Picture::CopyAToB));
+    copy.setImage (widgetPicture (sideB ? Picture::copyBToA : Picture::copyAToB));
     copy.setButtonText (sideB ? "B>A" : "A>B");
 }
 

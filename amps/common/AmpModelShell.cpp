@@ -44,7 +44,7 @@ void AmpModelShell::cancelStageWorkWhileLocked() noexcept
         completeTask (finished);
 
     // A task dropped before it ran is asked for again; a switch is asked for again by itself
-    // (switchWarmingUp stays set).
+    // (the channel switch stays warming up).
     const auto dropped = slot.inFlight();
     if (dropped.kind == StageTaskKind::applyOversampling)
         factorChange.markPending();

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "amps/common/ChannelCrossfade.h"
+#include "amps/common/ActivationGate.h"
+#include "amps/common/ChannelSwitch.h"
+#include "amps/common/FactorChange.h"
+#include "amps/common/KnobFallLimiter.h"
 #include "amps/common/StageWorkSlot.h"
 #include "amps/common/WetDryFade.h"
 #include "dsp/ThreadHandover.h"
@@ -69,7 +72,7 @@ public:
         computes its knobs from follows a faster cut down along this line instead. Rises, and
         falls no faster than this, reach the stages as they come; `activate` and `update` (every
         bulk change) set the values at once. */
-    static constexpr double knobFallPerSecond = 2.8;
+    static constexpr double knobFallPerSecond = KnobFallLimiter::fallPerSecond;
 
     ~AmpModelShell() override;
 
@@ -111,9 +114,9 @@ public:
     dsp::BypassFadeState getBypassFadeState() const noexcept { return publishedState.load(); }
 
     /** [audio thread, or any thread while processing is suspended] */
-    int getCurrentChannel() const noexcept { return currentChannel; }
-    int getSoundingChannel() const noexcept { return soundingChannel; }
-    bool isChannelFadeActive() const noexcept { return crossfade.isActive(); }
+    int getCurrentChannel() const noexcept { return channels.current(); }
+    int getSoundingChannel() const noexcept { return channels.sounding(); }
+    bool isChannelFadeActive() const noexcept { return channels.isCrossfading(); }
     int getFadeLength() const noexcept { return fadeLength; }
     bool isWorkInFlight() const noexcept { return ! slot.inFlight().isNone(); }
 
@@ -173,19 +176,10 @@ private:
     static constexpr std::uint32_t stageValueMask = 0x1fcu; // indices 2..8
     static constexpr std::uint32_t knobUpdateMask = 0x07cu; // indices 2..6
 
-    static constexpr int numFallingKnobs = 2; // "Gain", "Master"
+    static constexpr int numFallingKnobs = KnobFallLimiter::numKnobs;
     static constexpr int fallingKnobIndex[numFallingKnobs] = { gainIndex, masterIndex };
-    static constexpr std::uint32_t fallingKnobMask = (1u << gainIndex) | (1u << masterIndex);
-
-    /** A fall of one knob on the current channel: the value it started from and the samples
-        since, through the end of the block that last advanced it. */
-    struct KnobFall
-    {
-        float from = 0.0f;
-        std::int64_t samples = 0;
-        std::uint64_t advancedInBlock = 0;
-        bool active = false;
-    };
+    static constexpr std::uint32_t fallingKnobMask = KnobFallLimiter::knobMask;
+    static_assert (KnobFallLimiter::knobIndex[0] == gainIndex && KnobFallLimiter::knobIndex[1] == masterIndex);
 
     // [audio thread]
     /** Processes at most maxSamples; returns how many it took. */
@@ -207,8 +201,7 @@ private:
     /** The falls of "Gain" and "Master" on the current channel one block on: the values its
         stages are to hold (`limitedValues`) for the knobs whose bit is set in the result. */
     std::uint32_t advanceKnobFalls (float limitedValues[numFallingKnobs]) noexcept;
-    void stopKnobFalls() noexcept;
-    void takeHeldValuesFromStages (int channel) noexcept;
+    void fallingKnobTargets (float targets[numFallingKnobs]) const noexcept;
     /** A channel heard again without being rebuilt: its knobs are brought to the values from
         where its coefficients stand. */
     void refreshFallingKnobs (int channel) noexcept;
@@ -239,30 +232,16 @@ private:
     dsp::RelaxedValue<dsp::BypassFadeState> publishedState { dsp::BypassFadeState::Bypassed };
 
     // Audio-thread state (written by the control thread only while processing is suspended).
-    bool activated = false; // false: blocks pass untouched
+    ActivationGate gate;
     bool wasOn = false;
     WetDryFade fade;
-    ChannelCrossfade crossfade;
+    ChannelSwitch channels;
+    FactorChange factorChange;
     int fadeLength = 2048; // one length for both fades: a crossfade started meanwhile sets it
     float fadeStep = 1.0f / 2048.0f;
-    int currentChannel = -1;
-    int soundingChannel = 0;
-    bool switchWarmingUp = false;
-    int appliedFactorIndex = -1;
-    bool onOffPending = false;
-    bool factorChangePending = false; // a new factor waits for the next silent or bypassed point
-    bool warmUpPending = false;       // cleared-on-bypass stages wait to be warmed up
     std::uint32_t unsentValues[2] = { 0, 0 };
     std::uint32_t pendingUpdates = 0;
-
-    // "Gain" and "Master" per channel: the value last sent to its stages, and the value its
-    // coefficients were last computed from (the two differ only on a channel not heard, which
-    // stores values and computes them when it is rebuilt).
-    float sentValues[2][numFallingKnobs] {};
-    float heldValues[2][numFallingKnobs] {};
-    KnobFall knobFalls[numFallingKnobs];
-    int blockLength = 0;          // the samples of the block being started
-    std::uint64_t blockCount = 0; // blocks started
+    KnobFallLimiter knobFalls;
 
     dsp::ScratchBuffer dryLeft, dryRight, switchLeft, switchRight;
     float fallback[4][fallbackChunk] {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/StageMembers.h"
+#include "amps/common/StagePairRun.h"
 #include "dsp/interfaces/FxModuleBase.h"
 #include "dsp/oversampling/OversamplingBase2.h"
 
@@ -96,9 +97,9 @@ public:
         self().startRamps();
         next.startRamps();
         if (getCurrentFactor() == 1)
-            runMonoThenAt1x (next, samples, numSamples);
+            StagePairRun::monoAt1x (self(), next.self(), samples, numSamples);
         else
-            runMonoThen (next, samples, numSamples, getCurrentFactor());
+            StagePairRun::mono (self(), next.self(), samples, numSamples, getCurrentFactor());
     }
 
     template <typename Next>
@@ -113,9 +114,9 @@ public:
         self().startRamps();
         next.startRamps();
         if (getCurrentFactor() == 1)
-            runStereoThenAt1x (next, left, right, numSamples);
+            StagePairRun::stereoAt1x (self(), next.self(), left, right, numSamples);
         else
-            runStereoThen (next, left, right, numSamples, getCurrentFactor());
+            StagePairRun::stereo (self(), next.self(), left, right, numSamples, getCurrentFactor());
     }
 
     /** The apply-oversampling routine: limit the factor by the host rate, repeat the control
@@ -262,6 +263,7 @@ protected:
 private:
     template <typename>
     friend class ChannelStage;
+    friend struct StagePairRun;
 
     Derived& self() noexcept { return static_cast<Derived&> (*this); }
 
@@ -366,154 +368,6 @@ private:
             frontStereo (left + start, right + start, count, factor);
             self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), count * factor);
             backStereo (left + start, right + start, count, factor);
-        }
-    }
-
-    // At 1x the oversampling filters are off, so `next` takes each frame as soon as this stage's
-    // chain has finished it: in the same loop, `chainLag` iterations behind, after the rounding
-    // to single precision that the host buffer between the two stages gives it (this stage writes
-    // its output unscaled). One loop per chunk, so the power amp overlaps all but `chainLag`
-    // frames of it even in short blocks.
-    template <typename Next>
-    void runMonoThenAt1x (Next& next, float* __restrict samples, int numSamples) noexcept
-    {
-        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
-        constexpr int lag = Derived::chainLag;
-        double* __restrict frames = chunkLeft.data();
-        auto& nextStage = next.self();
-        for (int start = 0; start < numSamples; start += chunkFrames)
-        {
-            const int count = std::min (chunkFrames, numSamples - start);
-            for (int i = 0; i < count; ++i)
-                frames[i] = (double) samples[start + i];
-            self().processChainBlockAlongside (
-                frames, count,
-                [&](int t) __attribute__ ((always_inline)) {
-                    if (t >= lag)
-                    {
-                        double& x = frames[t - lag];
-                        x = (double) (float) x;
-                        nextStage.processChain (x);
-                    }
-                },
-                count + lag);
-            for (int i = 0; i < count; ++i)
-                samples[start + i] = Next::toOutput (frames[i]);
-        }
-    }
-
-    template <typename Next>
-    void runStereoThenAt1x (Next& next, float* __restrict left, float* __restrict right, int numSamples) noexcept
-    {
-        static_assert (! Derived::hasOutputScale, "the stage ahead writes its output unscaled");
-        constexpr int lag = Derived::chainLag;
-        double* __restrict framesLeft = chunkLeft.data();
-        double* __restrict framesRight = chunkRight.data();
-        auto& nextStage = next.self();
-        for (int start = 0; start < numSamples; start += chunkFrames)
-        {
-            const int count = std::min (chunkFrames, numSamples - start);
-            for (int i = 0; i < count; ++i)
-            {
-                framesLeft[i] = (double) left[start + i];
-                framesRight[i] = (double) right[start + i];
-            }
-            self().processChainBlockStereoAlongside (
-                framesLeft, framesRight, count,
-                [&](int t) __attribute__ ((always_inline)) {
-                    if (t >= lag)
-                    {
-                        double& l = framesLeft[t - lag];
-                        double& r = framesRight[t - lag];
-                        l = (double) (float) l;
-                        r = (double) (float) r;
-                        nextStage.processChainStereo (l, r);
-                    }
-                },
-                count + lag);
-            for (int i = 0; i < count; ++i)
-            {
-                left[start + i] = Next::toOutput (framesLeft[i]);
-                right[start + i] = Next::toOutput (framesRight[i]);
-            }
-        }
-    }
-
-    // This stage one chunk ahead of `next`: chunk c + 1 of this stage's chain runs beside chunk c
-    // of next's. This stage writes chunk c + 1 before next reads it, and next overwrites chunk c
-    // after it has read it.
-    // Chunks of at most a quarter of the block (at least `minBesideSamples` host samples) when
-    // two stages run side by side: with one chunk per block the power amp would have nothing to
-    // run beside (the default 64-sample block at 1x is a quarter of one full chunk).
-    static constexpr int minBesideSamples = 16;
-
-    static int besideChunkSamples (int numSamples, int factor) noexcept
-    {
-        return std::min (chunkFrames / factor, std::max (minBesideSamples, (numSamples + 3) / 4));
-    }
-
-    template <typename Next>
-    void runMonoThen (Next& next, float* __restrict samples, int numSamples, int factor) noexcept
-    {
-        if (numSamples <= 0)
-            return;
-        const int chunkSamples = besideChunkSamples (numSamples, factor);
-        const int firstCount = std::min (chunkSamples, numSamples);
-        frontMono (samples, firstCount, factor);
-        self().processChainBlock (chunkLeft.data(), firstCount * factor);
-        backMono (samples, firstCount, factor);
-        double* __restrict nextFrames = next.chunkLeft.data();
-        auto& nextStage = next.self();
-        for (int start = 0; start < numSamples; start += chunkSamples)
-        {
-            const int count = std::min (chunkSamples, numSamples - start);
-            next.frontMono (samples + start, count, factor);
-            const int ahead = start + chunkSamples;
-            if (ahead < numSamples)
-            {
-                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
-                frontMono (samples + ahead, aheadCount, factor);
-                self().processChainBlockAlongside (
-                    chunkLeft.data(), aheadCount * factor, [&](int t) __attribute__ ((always_inline)) { nextStage.processChain (nextFrames[t]); },
-                    count * factor);
-                backMono (samples + ahead, aheadCount, factor);
-            }
-            else
-                nextStage.processChainBlock (nextFrames, count * factor);
-            next.backMono (samples + start, count, factor);
-        }
-    }
-
-    template <typename Next>
-    void runStereoThen (Next& next, float* __restrict left, float* __restrict right, int numSamples, int factor) noexcept
-    {
-        if (numSamples <= 0)
-            return;
-        const int chunkSamples = besideChunkSamples (numSamples, factor);
-        const int firstCount = std::min (chunkSamples, numSamples);
-        frontStereo (left, right, firstCount, factor);
-        self().processChainBlockStereo (chunkLeft.data(), chunkRight.data(), firstCount * factor);
-        backStereo (left, right, firstCount, factor);
-        double* __restrict nextLeft = next.chunkLeft.data();
-        double* __restrict nextRight = next.chunkRight.data();
-        auto& nextStage = next.self();
-        for (int start = 0; start < numSamples; start += chunkSamples)
-        {
-            const int count = std::min (chunkSamples, numSamples - start);
-            next.frontStereo (left + start, right + start, count, factor);
-            const int ahead = start + chunkSamples;
-            if (ahead < numSamples)
-            {
-                const int aheadCount = std::min (chunkSamples, numSamples - ahead);
-                frontStereo (left + ahead, right + ahead, aheadCount, factor);
-                self().processChainBlockStereoAlongside (
-                    chunkLeft.data(), chunkRight.data(), aheadCount * factor,
-                    [&](int t) __attribute__ ((always_inline)) { nextStage.processChainStereo (nextLeft[t], nextRight[t]); }, count * factor);
-                backStereo (left + ahead, right + ahead, aheadCount, factor);
-            }
-            else
-                nextStage.processChainBlockStereo (nextLeft, nextRight, count * factor);
-            next.backStereo (left + start, right + start, count, factor);
         }
     }
 

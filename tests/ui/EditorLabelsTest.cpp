@@ -185,7 +185,7 @@ TEST_P (LabelPlacementTest, LiesBesideItsControlAndUnderNoWidget)
     const auto picture = on == 0 ? juce::Rectangle<int> (0, 0, editorWidth, editorHeight) : rect (boundsInEditor (inventoryEntry (on)));
     if (on != 0)
     {
-        EXPECT_NE (inventoryEntry (on).picture, Picture::None) << "printed on a widget without a picture";
+        EXPECT_NE (inventoryEntry (on).picture, noPicture) << "printed on a widget without a picture";
     }
     EXPECT_TRUE (picture.contains (box)) << "outside " << (on == 0 ? "the background" : l.printedOn);
 
@@ -201,7 +201,7 @@ TEST_P (LabelPlacementTest, LiesBesideItsControlAndUnderNoWidget)
             continue; // overlays cover everything while shown; the pads are checked below
         if (printedChain.count (e.number) != 0)
             continue; // the picture itself and its containers
-        if (e.widgetClass == WidgetClass::ImageComponent && e.picture == Picture::None)
+        if (e.widgetClass == WidgetClass::ImageComponent && e.picture == noPicture)
             continue; // a container that draws nothing
         if (neverShownTogether (printedChain, selfAndAncestors (e.number)))
             continue;

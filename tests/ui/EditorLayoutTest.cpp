@@ -1,4 +1,6 @@
 #include "tests/ui/EditorFixture.h"
+#include "tests/ui/ExpectedEntries.h"
+#include "ui/pictures/PictureManifest.h"
 
 #include "ui/editor/EditorInventory.h"
 
@@ -13,20 +15,30 @@ TEST_F (EditorLayoutTest, EveryEntryHasItsNameClassParentAndBounds)
     auto& ed = openEditor();
     EXPECT_EQ (ed.getWidth(), 650);
     EXPECT_EQ (ed.getHeight(), 650);
+    ASSERT_EQ (std::size (expectedEntries()), (std::size_t) numInventoryEntries);
     juce::StringArray names;
-    for (const auto& e : editorInventory())
+    int number = 0;
+    for (const auto& x : expectedEntries())
     {
-        SCOPED_TRACE (e.name);
-        auto& c = ed.getWidget (e.number);
-        EXPECT_EQ (c.getName(), juce::String (e.name));
-        EXPECT_TRUE (isOfClass (c, e.widgetClass));
-        const juce::Component* expectedParent = e.parent == 0 ? &ed : &ed.getWidget (e.parent);
+        SCOPED_TRACE (x.name);
+        EXPECT_EQ (x.number, ++number) << "the copy's rows in creation order";
+        auto& c = ed.getWidget (x.number);
+        EXPECT_EQ (c.getName(), juce::String (x.name));
+        EXPECT_TRUE (isOfClass (c, x.widgetClass));
+        const juce::Component* expectedParent = x.parent == 0 ? &ed : &ed.getWidget (x.parent);
         EXPECT_EQ (c.getParentComponent(), expectedParent);
-        if (e.widgetClass != WidgetClass::MicPad)
+        if (x.widgetClass != WidgetClass::MicPad)
         {
-            EXPECT_EQ (c.getBounds(), juce::Rectangle<int> (e.bounds.x, e.bounds.y, e.bounds.width, e.bounds.height));
+            EXPECT_EQ (c.getBounds(), juce::Rectangle<int> (x.bounds.x, x.bounds.y, x.bounds.width, x.bounds.height));
         }
-        names.addIfNotAlreadyThere (e.name);
+        // The picture and the binding the editor was built with.
+        const auto& e = inventoryEntry (x.number);
+        const std::string picture = e.picture == noPicture            ? ""
+                                    : e.picture == microphonePictures ? "microphones"
+                                                                      : pictures::spec (e.picture).name;
+        EXPECT_EQ (picture, x.picture);
+        EXPECT_EQ (e.parameter, x.parameter);
+        names.addIfNotAlreadyThere (x.name);
     }
     EXPECT_EQ (names.size(), numInventoryEntries); // every name its own
 }
@@ -65,7 +77,7 @@ TEST_F (EditorLayoutTest, OverlaysAndTheVolumePanBarsStartHidden)
 
 //==================================================================================================
 /** Drives a bound widget as a user does, to a value other than the current one. */
-float driveAsUser (juce::Component& c, const WidgetEntry& e, float current)
+float driveAsUser (juce::Component& c, const ExpectedEntry& e, float current)
 {
     if (auto* s = dynamic_cast<juce::Slider*> (&c))
     {
@@ -98,13 +110,13 @@ float driveAsUser (juce::Component& c, const WidgetEntry& e, float current)
     return 0.0f;
 }
 
-class BindingTest : public EditorFixture, public ::testing::WithParamInterface<int>
+class BindingTest : public EditorFixture, public ::testing::WithParamInterface<ExpectedEntry>
 {
 };
 
 TEST_P (BindingTest, WidgetWritesExactlyItsParameterInsideAGesture)
 {
-    const auto& e = inventoryEntry (GetParam());
+    const auto& e = GetParam();
     auto& ed = openEditor();
     const float before = valueOf (e.parameter);
     auto& host = record();
@@ -115,17 +127,8 @@ TEST_P (BindingTest, WidgetWritesExactlyItsParameterInsideAGesture)
     EXPECT_NEAR (valueOf (e.parameter), expected, 1.0e-5f);
 }
 
-std::vector<int> boundWidgets()
-{
-    std::vector<int> numbers;
-    for (const auto& e : editorInventory())
-        if (e.parameter >= 0 && e.number <= numEditorWidgets && e.widgetClass != WidgetClass::KickButton)
-            numbers.push_back (e.number);
-    return numbers;
-}
-
-INSTANTIATE_TEST_SUITE_P (Inventory, BindingTest, ::testing::ValuesIn (boundWidgets()),
-                          [] (const auto& row) { return juce::String (inventoryEntry (row.param).name).trimCharactersAtEnd ("_").toStdString(); });
+INSTANTIATE_TEST_SUITE_P (Inventory, BindingTest, ::testing::ValuesIn (expectedBoundEntries()),
+                          [] (const auto& row) { return juce::String (row.param.name).trimCharactersAtEnd ("_").toStdString(); });
 
 //==================================================================================================
 TEST_F (EditorLayoutTest, AHostChangeMovesTheWidgetAtTheNextTickWithoutAWriteBack)

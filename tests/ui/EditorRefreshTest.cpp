@@ -1,6 +1,7 @@
 #include "tests/ui/EditorFixture.h"
 
 #include "processor/PatchXmlWriter.h"
+#include "tests/ui/ExpectedEntries.h"
 
 namespace ui::test
 {
@@ -79,6 +80,83 @@ TEST_P (MicPadRowTest, BothPadsTakeTheirRowAtTheNextTick)
 INSTANTIATE_TEST_SUITE_P (Microphones, MicPadRowTest, ::testing::ValuesIn (padRows), [] (const auto& row) {
     return "type" + std::to_string (row.param.type) + (row.param.angled ? "Angled" : "Straight");
 });
+
+//==================================================================================================
+/** What a bound widget shows: a slider's value, a switch's frame, a menu's item index, a
+    button's state (1 on). */
+double shownBy (BrumvaleVistrelAudioProcessorEditor& ed, const ExpectedEntry& e)
+{
+    if (e.widgetClass == WidgetClass::VerticalSwitch)
+        return ed.widget<VerticalSwitchWidget> (e.number).getFrame();
+    if (e.widgetClass == WidgetClass::ComboBox)
+        return ed.widget<juce::ComboBox> (e.number).getSelectedItemIndex();
+    if (e.widgetClass == WidgetClass::StateButton)
+        return ed.widget<juce::Button> (e.number).getToggleState() ? 1.0 : 0.0;
+    // the knobs and the horizontal sliders
+    return ed.widget<juce::Slider> (e.number).getValue();
+}
+
+bool isChoice (WidgetClass c) noexcept { return c == WidgetClass::VerticalSwitch || c == WidgetClass::ComboBox; }
+
+class HostChangeTest : public EditorFixture, public ::testing::WithParamInterface<ExpectedEntry>
+{
+};
+
+TEST (HostChangeRows, FortyWidgetsShowAParameter) { EXPECT_EQ (expectedBoundEntries().size(), 40u); }
+
+TEST_P (HostChangeTest, MovesExactlyItsWidgetAtTheNextTickWithoutAWriteBack)
+{
+    const auto& e = GetParam();
+    auto& ed = openEditor();
+    const auto bound = expectedBoundEntries();
+    std::vector<double> before;
+    for (const auto& other : bound)
+        before.push_back (shownBy (ed, other));
+    const double shownBefore = shownBy (ed, e);
+
+    // The host sets the parameter to another value than the widget shows.
+    double expected = 0.0;
+    auto& p = processor->parameter (e.parameter);
+    if (isChoice (e.widgetClass))
+    {
+        const int choices = p.getNumSteps();
+        ASSERT_GT (choices, 1);
+        const int k = ((int) shownBefore + 1) % choices;
+        hostSetsChoice (e.parameter, k);
+        expected = k;
+    }
+    else if (e.widgetClass == WidgetClass::StateButton)
+    {
+        expected = shownBefore > 0.5 ? 0.0 : 1.0;
+        hostSets (e.parameter, (float) expected);
+    }
+    else
+    {
+        hostSets (e.parameter, shownBefore > 0.5 ? 0.25f : 0.75f);
+        expected = valueOf (e.parameter);
+    }
+    ASSERT_NE (expected, shownBefore);
+    EXPECT_EQ (shownBy (ed, e), shownBefore) << "moved before the tick";
+
+    // The input channel raises no refresh of its own (ALockedInputChannelChangeRaisesNoRefresh):
+    // it is shown with the next refresh another change raises.
+    if (e.parameter == pi::inputChannel)
+        processor->widgetsNeedRefresh = true;
+    auto& host = record();
+    ed.refresh();
+    EXPECT_NEAR (shownBy (ed, e), expected, 1.0e-6);
+    for (std::size_t i = 0; i < bound.size(); ++i)
+    {
+        if (bound[i].number != e.number)
+        {
+            EXPECT_EQ (shownBy (ed, bound[i]), before[i]) << bound[i].name << " moved too";
+        }
+    }
+    EXPECT_TRUE (host.events.empty()) << "the editor wrote back to the host";
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryBoundWidget, HostChangeTest, ::testing::ValuesIn (expectedBoundEntries()),
+                          [] (const auto& row) { return juce::String (row.param.name).trimCharactersAtEnd ("_").toStdString(); });
 
 //==================================================================================================
 struct FlagCase

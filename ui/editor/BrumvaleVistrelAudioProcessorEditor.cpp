@@ -172,7 +172,7 @@ void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce:
     }
     if (auto* sw = dynamic_cast<VerticalSwitchWidget*> (&c))
     {
-        sw->setImage (picture, e.parameter == pi::ampType ? 3 : 2);
+        sw->setImage (picture, frames);
         sw->setFrame (choiceIndex (e.parameter), juce::dontSendNotification);
         const int index = e.parameter;
         sw->onDragStart = [this, index] { beginGesture (index); };
@@ -207,7 +207,7 @@ void BrumvaleVistrelAudioProcessorEditor::configure (const WidgetEntry& e, juce:
     }
     if (auto* indicator = dynamic_cast<IndicatorWidget*> (&c))
     {
-        indicator->setImage (picture, e.action == Action::ShowsInputMeter ? 10 : 2);
+        indicator->setImage (picture, frames);
         return;
     }
     if (auto* box = dynamic_cast<ComboBoxWidget*> (&c))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pictures/PictureTable.h"
+
 #include <array>
 
 namespace ui
@@ -29,23 +31,12 @@ enum class WidgetClass
     AboutScreen
 };
 
-/** The pictures the editor hands its widgets. */
-// clang-format off
-enum class Picture
-{
-    None,
-    TopBar, BottomBar,
-    SmallKnob, TinyKnob, InputMeter,
-    OptionButton, LeftArrow, RightArrow, AB, CopyAToB, CopyBToA,
-    SmallSwitch, CabinetPanelButton, BypassButton,
-    AmpOnSwitch, AmpTypeSwitch, AmpChannelSwitch,
-    GainKnob, LowKnob, MidKnob, HighKnob, MasterKnob, BiasKnob, SagKnob,
-    CabinetPanelPicture, StereoSwitch, CabinetOn, MenuBar, Phase, AngledA, AngledB,
-    MixBar, SliderHandle, VolPanBarA, VolPanBarB,
-    IrAutoResample, IrLoad, IrUnload, IrPrevious, IrNext, LimiterButton, ClipLed,
-    MicPictures
-};
-// clang-format on
+/** The pictures the editor hands its widgets: those of the picture table, with `noPicture` for
+    a widget drawn without one and `microphonePictures` for the pads, each of which shows the
+    strip of its microphone (picked by type and angle at run time). */
+using Picture = pictures::Picture;
+constexpr Picture noPicture = Picture::count;
+constexpr Picture microphonePictures = Picture::firstMicrophone;
 
 /** What a widget does beyond (or instead of) writing its parameter. */
 // clang-format off
@@ -114,6 +105,6 @@ const std::array<WidgetEntry, numInventoryEntries>& editorInventory() noexcept;
 /** The entry with that number; number must lie in 1..81. */
 const WidgetEntry& inventoryEntry (int number) noexcept;
 
-/** Frame counts of the strip pictures (1 for plain pictures, 0 for None). */
-int pictureFrames (Picture picture) noexcept;
+/** Frame counts of the strip pictures (1 for plain pictures, 0 for none): the picture table's. */
+using pictures::pictureFrames;
 } // namespace ui

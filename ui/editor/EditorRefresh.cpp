@@ -38,69 +38,64 @@ void BrumvaleVistrelAudioProcessorEditor::timerCallback()
 
 void BrumvaleVistrelAudioProcessorEditor::refreshWidgets()
 {
-    auto setSlider = [this] (int number, int index) {
-        widget<juce::Slider> (number).setValue (value (index), juce::dontSendNotification);
-    };
+    // Every widget bound to a parameter (the inventory's binding column) shows its value; the
+    // step buttons step the menu beside them and show nothing of their own.
+    for (const auto& e : editorInventory())
+    {
+        if (e.parameter < 0)
+            continue;
+        switch (e.widgetClass)
+        {
+            case WidgetClass::Knob:
+            case WidgetClass::Knob10:
+            case WidgetClass::KnobPlusMin10:
+            case WidgetClass::HighpassKnob:
+            case WidgetClass::LowpassKnob:
+            case WidgetClass::HorizontalSlider:
+                widget<juce::Slider> (e.number).setValue (value (e.parameter), juce::dontSendNotification);
+                break;
+            case WidgetClass::StateButton:
+                widget<juce::Button> (e.number).setToggleState (isOn (e.parameter), juce::dontSendNotification);
+                break;
+            case WidgetClass::ComboBox:
+                widget<ComboBoxWidget> (e.number).setSelectedItemIndex (choiceIndex (e.parameter), juce::dontSendNotification);
+                break;
+            case WidgetClass::VerticalSwitch:
+                widget<VerticalSwitchWidget> (e.number).setFrame (choiceIndex (e.parameter), juce::dontSendNotification);
+                break;
+            case WidgetClass::KickButton:
+            case WidgetClass::ImageComponent:
+            case WidgetClass::Indicator:
+            case WidgetClass::PresetMenu:
+            case WidgetClass::IrMenu:
+            case WidgetClass::MicPad:
+            case WidgetClass::PresetBrowser:
+            case WidgetClass::OverwriteQuestion:
+            case WidgetClass::IrBrowser:
+            case WidgetClass::Alert:
+            case WidgetClass::AboutScreen: break;
+        }
+    }
     auto setButton = [this] (int number, bool on) {
         widget<juce::Button> (number).setToggleState (on, juce::dontSendNotification);
     };
-    auto setBox = [this] (int number, int index) {
-        widget<ComboBoxWidget> (number).setSelectedItemIndex (choiceIndex (index), juce::dontSendNotification);
-    };
-
-    // Top bar
-    setBox (entry::inputChannelMenu, pi::inputChannel);
-    setSlider (entry::inputVolumeKnob, pi::inputVolume);
-    setButton (11, isOn (pi::gateOn));
-    setSlider (12, pi::gateThr);
-    setSlider (13, pi::gateAtt);
-    setSlider (14, pi::gateDec);
     setButton (entry::cabsetButton, processor.cabinetPanelVisible);
-    setBox (entry::oversamplingMenu, pi::oversampling);
-    setButton (17, isOn (pi::onBypass));
 
-    // Amplifier
-    setButton (18, isOn (pi::ampOn));
-    widget<VerticalSwitchWidget> (entry::ampTypeSwitch).setFrame (choiceIndex (pi::ampType), juce::dontSendNotification);
-    widget<VerticalSwitchWidget> (entry::ampChannelSwitch).setFrame (choiceIndex (pi::ampChannel), juce::dontSendNotification);
-    for (int n = 21, index = pi::ampGain; n <= 27; ++n, ++index)
-        setSlider (n, index);
-
-    // Cabinet panel
-    setButton (entry::stereoCabIrOnSwitch, isOn (pi::stereoCabIrOn));
+    // What the bound widgets show reshapes the cabinet panel.
     if (processor.stereoChanged.exchange (false))
         setStereoCabinetUi (isOn (pi::stereoCabIrOn));
-
-    setButton (31, isOn (pi::cabOnA));
-    setBox (entry::cabTypeMenuA, pi::cabTypeA);
     if (processor.cabinetAChanged.exchange (false))
         getWidget (entry::micAxisDistancePadA).setVisible (isOn (pi::cabOnA));
-
-    setButton (42, isOn (pi::cabOnB));
-    setBox (entry::cabMenuB, pi::cabTypeB);
     if (processor.cabinetBChanged.exchange (false))
         getWidget (entry::micAxisDistancePadB).setVisible (isOn (pi::cabOnB));
-
-    setBox (entry::micTypeMenuA, pi::micTypeA);
-    setButton (entry::micAngledOnButtonA, isOn (pi::micAngledOnA));
     if (processor.micAChanged.exchange (false))
         updateMicPad (widget<ComboBoxWidget> (entry::micTypeMenuA).getSelectedId(),
                       widget<juce::Button> (entry::micAngledOnButtonA).getToggleState(), true);
-
-    setBox (entry::micTypeMenuB, pi::micTypeB);
-    setButton (entry::micAngledOnButtonB, isOn (pi::micAngledOnB));
     if (processor.micBChanged.exchange (false))
         updateMicPad (widget<ComboBoxWidget> (entry::micTypeMenuB).getSelectedId(),
                       widget<juce::Button> (entry::micAngledOnButtonB).getToggleState(), false);
 
-    setButton (36, isOn (pi::micPhaseOnA));
-    setButton (47, isOn (pi::micPhaseOnB));
-    setSlider (54, pi::micMixAB);
-    setSlider (56, pi::micVolumeA);
-    setSlider (57, pi::micPanningA);
-    setSlider (59, pi::micVolumeB);
-    setSlider (60, pi::micPanningB);
-
+    // The pads show two parameters each.
     auto& padA = widget<MicPadWidget> (entry::micAxisDistancePadA);
     padA.setValueX (value (pi::micAxisA), juce::dontSendNotification);
     padA.setValueY (value (pi::micDistanceA), juce::dontSendNotification);
@@ -108,21 +103,12 @@ void BrumvaleVistrelAudioProcessorEditor::refreshWidgets()
     padB.setValueX (value (pi::micAxisB), juce::dontSendNotification);
     padB.setValueY (value (pi::micDistanceB), juce::dontSendNotification);
 
-    // Bottom bar
-    setButton (69, isOn (pi::outputFilterOn));
-    setSlider (70, pi::outputHighpass);
-    setSlider (71, pi::outputLowpass);
-    setButton (72, isOn (pi::limiterOn));
-    setSlider (74, pi::outputVolume);
-
     if (processor.channelChanged.exchange (false))
     {
         const bool sideB = processor.getState().getPrograms().currentSlot().activeChannel.load() == 1;
         setButton (entry::presetABButton, sideB);
         showChannelSide (sideB);
     }
-
-    setButton (63, isOn (pi::autoIrResampleOn));
 
     if (processor.irChanged.exchange (false))
     {
@@ -152,7 +138,7 @@ void BrumvaleVistrelAudioProcessorEditor::showChannelSide (bool sideB)
 {
     widget<juce::Button> (entry::presetABButton).setButtonText (sideB ? "B" : "A");
     auto& copy = widget<KickButtonWidget> (entry::presetCopyButton);
-    copy.setImage (widgetPicture (sideB ? Picture::CopyBToA : Picture::CopyAToB));
+    copy.setImage (widgetPicture (sideB ? Picture::copyBToA : Picture::copyAToB));
     copy.setButtonText (sideB ? "B>A" : "A>B");
 }
 

@@ -79,67 +79,12 @@ juce::String controlTitle (int n)
     }
 }
 
-namespace
-{
-    namespace pic = pictures;
-
-    pic::Picture embedded (Picture p)
-    {
-        switch (p)
-        {
-            case Picture::TopBar: return pic::Picture::topBar;
-            case Picture::BottomBar: return pic::Picture::bottomBar;
-            case Picture::SmallKnob: return pic::Picture::smallKnob;
-            case Picture::TinyKnob: return pic::Picture::tinyKnob;
-            case Picture::InputMeter: return pic::Picture::inputMeter;
-            case Picture::OptionButton: return pic::Picture::optionButton;
-            case Picture::LeftArrow: return pic::Picture::leftArrow;
-            case Picture::RightArrow: return pic::Picture::rightArrow;
-            case Picture::AB: return pic::Picture::abButton;
-            case Picture::CopyAToB: return pic::Picture::copyAToB;
-            case Picture::CopyBToA: return pic::Picture::copyBToA;
-            case Picture::SmallSwitch: return pic::Picture::smallSwitch;
-            case Picture::CabinetPanelButton: return pic::Picture::cabinetPanelButton;
-            case Picture::BypassButton: return pic::Picture::bypassButton;
-            case Picture::AmpOnSwitch: return pic::Picture::ampOnSwitch;
-            case Picture::AmpTypeSwitch: return pic::Picture::ampTypeSwitch;
-            case Picture::AmpChannelSwitch: return pic::Picture::ampChannelSwitch;
-            case Picture::GainKnob: return pic::Picture::gainKnob;
-            case Picture::LowKnob: return pic::Picture::lowKnob;
-            case Picture::MidKnob: return pic::Picture::midKnob;
-            case Picture::HighKnob: return pic::Picture::highKnob;
-            case Picture::MasterKnob: return pic::Picture::masterKnob;
-            case Picture::BiasKnob: return pic::Picture::biasKnob;
-            case Picture::SagKnob: return pic::Picture::sagKnob;
-            case Picture::CabinetPanelPicture: return pic::Picture::cabinetPanelPicture;
-            case Picture::StereoSwitch: return pic::Picture::stereoSwitch;
-            case Picture::CabinetOn: return pic::Picture::cabinetOnButton;
-            case Picture::MenuBar: return pic::Picture::menuBar;
-            case Picture::Phase: return pic::Picture::phaseButton;
-            case Picture::AngledA: return pic::Picture::angledAButton;
-            case Picture::AngledB: return pic::Picture::angledBButton;
-            case Picture::MixBar: return pic::Picture::mixBar;
-            case Picture::SliderHandle: return pic::Picture::sliderHandle;
-            case Picture::VolPanBarA: return pic::Picture::volumePanBarA;
-            case Picture::VolPanBarB: return pic::Picture::volumePanBarB;
-            case Picture::IrAutoResample: return pic::Picture::irAutoResampleButton;
-            case Picture::IrLoad: return pic::Picture::irLoadButton;
-            case Picture::IrUnload: return pic::Picture::irUnloadButton;
-            case Picture::IrPrevious: return pic::Picture::irPreviousButton;
-            case Picture::IrNext: return pic::Picture::irNextButton;
-            case Picture::LimiterButton: return pic::Picture::limiterButton;
-            case Picture::ClipLed: return pic::Picture::clipLed;
-            case Picture::None:
-            case Picture::MicPictures: break;
-        }
-        return pic::Picture::count;
-    }
-} // namespace
+namespace pic = pictures;
 
 juce::Image widgetPicture (Picture picture)
 {
-    const auto p = embedded (picture);
-    return p == pic::Picture::count ? juce::Image() : pic::get (p);
+    // The pads' strips are decoded frame by frame (`setMicrophoneFrames`), never as a whole.
+    return picture == noPicture || pic::isStoredFrameByFrame (picture) ? juce::Image() : pic::get (picture);
 }
 
 void setMicrophoneFrames (MicPadWidget& pad, bool sideA, int micTypeId, bool angled)

@@ -48,7 +48,7 @@ std::unique_ptr<juce::Component> createWidget (const WidgetEntry& entry);
 /** Whether the component is of the class the entry names. */
 bool isOfClass (const juce::Component& component, WidgetClass widgetClass);
 
-/** The embedded picture of a picture kind (decoded on first use); empty for None and for the
+/** The embedded picture (decoded on first use); empty for `noPicture` and for the
     microphone pictures, which `microphonePicture` picks. */
 juce::Image widgetPicture (Picture picture);
 

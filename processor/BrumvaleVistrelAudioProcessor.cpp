@@ -10,6 +10,21 @@
 
 namespace processor
 {
+namespace
+{
+    std::atomic<BrumvaleVistrelAudioProcessor::EditorFactory> editorFactory { nullptr };
+} // namespace
+
+void BrumvaleVistrelAudioProcessor::setEditorFactory (EditorFactory factory) noexcept { editorFactory.store (factory); }
+
+bool BrumvaleVistrelAudioProcessor::hasEditor() const { return editorFactory.load() != nullptr; }
+
+juce::AudioProcessorEditor* BrumvaleVistrelAudioProcessor::createEditor()
+{
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory (*this) : nullptr;
+}
+
 BrumvaleVistrelAudioProcessor::BrumvaleVistrelAudioProcessor()
     // Stereo in and out, active by default: a host that enables no bus itself passes audio. Every
     // layout a host proposes is accepted (the framework's default isBusesLayoutSupported).

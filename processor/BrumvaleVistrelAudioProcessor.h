@@ -86,9 +86,17 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    /** [message thread] The product's editor (ui/editor); the caller owns it. */
+    /** Makes the product's editor for a processor. The processor does not know the editor (it lies
+        above it, in ui/): the deliverables that show one (the plug-in and the standalone program)
+        hand theirs over once, before the first processor is made. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (BrumvaleVistrelAudioProcessor&);
+    /** [any thread] */
+    static void setEditorFactory (EditorFactory factory) noexcept;
+
+    /** [message thread] The editor from the factory handed over; the caller owns it. Without a
+        factory (the renderer, the tests of the processor) there is none. */
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override;
 
     int getNumPrograms() override { return numPrograms; }
     int getCurrentProgram() override { return state.getPrograms().getCurrentProgram(); }

@@ -1,6 +1,7 @@
 #include "tests/standalone/StandaloneTestSupport.h"
 
 #include "standalone/SettingsLocation.h"
+#include "ui/editor/ProcessorEditorFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -151,5 +152,6 @@ namespace
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    processor::BrumvaleVistrelAudioProcessor::setEditorFactory (&ui::createProcessorEditor);
     return new standalone_test::RecordingProcessor();
 }

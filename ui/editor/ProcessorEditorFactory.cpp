@@ -1,10 +1,12 @@
+#include "ui/editor/ProcessorEditorFactory.h"
+
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "ui/editor/BrumvaleVistrelAudioProcessorEditor.h"
 
-namespace processor
+namespace ui
 {
-juce::AudioProcessorEditor* BrumvaleVistrelAudioProcessor::createEditor()
+juce::AudioProcessorEditor* createProcessorEditor (processor::BrumvaleVistrelAudioProcessor& p)
 {
-    return new ui::BrumvaleVistrelAudioProcessorEditor (*this);
+    return new BrumvaleVistrelAudioProcessorEditor (p);
 }
-} // namespace processor
+} // namespace ui

@@ -1,0 +1,15 @@
+# Fails when a program that has no window carries the editor: its class or the embedded pictures.
+#   cmake -DNM=<nm> -DPROGRAMS="<path>;<path>..." -P NoEditorInside.cmake
+foreach(program IN LISTS PROGRAMS)
+    execute_process(COMMAND "${NM}" -C "${program}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "nm could not read ${program}")
+    endif()
+    foreach(mark "uiPictures_begin" "ui::BrumvaleVistrelAudioProcessorEditor::")
+        string(FIND "${symbols}" "${mark}" at)
+        if(NOT at EQUAL -1)
+            message(FATAL_ERROR "${program} carries the editor (${mark})")
+        endif()
+    endforeach()
+    message(STATUS "${program}: no editor")
+endforeach()

@@ -25,6 +25,24 @@ void appendU32 (juce::MemoryOutputStream& out, juce::uint32 v)
         out.writeByte ((char) ((v >> (8 * i)) & 0xff));
 }
 
+/** Both layouts of ui/pictures/PictureBlob.h (the whole file and a frame pack): four magic
+    bytes, the count, each file's offset from the start and its size, then the files. */
+void appendFiles (juce::MemoryOutputStream& out, const char (&magic)[4], const std::vector<juce::MemoryBlock>& files)
+{
+    static_assert (ui::pictures::blob::headerBytes == ui::pictures::blob::framePackHeaderBytes, "one header layout");
+    out.write (magic, sizeof (magic));
+    appendU32 (out, (juce::uint32) files.size());
+    auto offset = (juce::uint32) (ui::pictures::blob::headerBytes + files.size() * ui::pictures::blob::entryBytes);
+    for (const auto& file : files)
+    {
+        appendU32 (out, offset);
+        appendU32 (out, (juce::uint32) file.getSize());
+        offset += (juce::uint32) file.getSize();
+    }
+    for (const auto& file : files)
+        out.write (file.getData(), file.getSize());
+}
+
 bool writePng (const juce::Image& image, juce::MemoryOutputStream& out)
 {
     juce::PNGImageFormat png;
@@ -52,17 +70,7 @@ bool writeFramePack (const juce::Image& strip, int frames, juce::MemoryOutputStr
             return false;
         pngs.push_back (png.getMemoryBlock());
     }
-    out.write (blob::framePackMagic, sizeof (blob::framePackMagic));
-    appendU32 (out, (juce::uint32) frames);
-    auto offset = (juce::uint32) (blob::framePackHeaderBytes + (std::size_t) frames * blob::entryBytes);
-    for (const auto& png : pngs)
-    {
-        appendU32 (out, offset);
-        appendU32 (out, (juce::uint32) png.getSize());
-        offset += (juce::uint32) png.getSize();
-    }
-    for (const auto& png : pngs)
-        out.write (png.getData(), png.getSize());
+    appendFiles (out, blob::framePackMagic, pngs);
     return true;
 }
 } // namespace
@@ -108,17 +116,7 @@ int main (int argc, char** argv)
     }
 
     juce::MemoryOutputStream out;
-    out.write (blob::magic, sizeof (blob::magic));
-    appendU32 (out, (juce::uint32) numPictures);
-    auto offset = (juce::uint32) (blob::headerBytes + (std::size_t) numPictures * blob::entryBytes);
-    for (const auto& png : pngs)
-    {
-        appendU32 (out, offset);
-        appendU32 (out, (juce::uint32) png.getSize());
-        offset += (juce::uint32) png.getSize();
-    }
-    for (const auto& png : pngs)
-        out.write (png.getData(), png.getSize());
+    appendFiles (out, blob::magic, pngs);
 
     const juce::File blobFile (juce::String::fromUTF8 (argv[2]));
     if (! blobFile.replaceWithData (out.getData(), out.getDataSize()))

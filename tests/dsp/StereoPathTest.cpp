@@ -51,8 +51,12 @@ struct StereoInput
 
     StereoInput()
     {
-        const auto l = test_support::makePluckedString (44100.0, numSamples / 44100.0, { { 0.0, 82.41 }, { 0.21, 110.0 } }, 0.5f, 3);
-        const auto r = test_support::makePluckedString (44100.0, numSamples / 44100.0, { { 0.15, 196.0 }, { 0.32, 293.66 } }, 0.35f, 8);
+        // Half a sample more: numSamples / 44100 seconds rounds down to one sample short.
+        const double seconds = (numSamples + 0.5) / 44100.0;
+        const auto l = test_support::makePluckedString (44100.0, seconds, { { 0.0, 82.41 }, { 0.21, 110.0 } }, 0.5f, 3);
+        const auto r = test_support::makePluckedString (44100.0, seconds, { { 0.15, 196.0 }, { 0.32, 293.66 } }, 0.35f, 8);
+        EXPECT_EQ (l.size(), (size_t) numSamples);
+        EXPECT_EQ (r.size(), (size_t) numSamples);
         for (int n = 0; n < numSamples; ++n)
         {
             const double level = n < quietStart ? 1.0 : 1e-30;

@@ -2,6 +2,10 @@
 
 #include "processor/PatchXmlWriter.h"
 #include "tests/support/WavFixture.h"
+#include "tests/ui/widgets/WidgetTestSupport.h"
+
+#include <algorithm>
+#include <set>
 
 namespace ui::test
 {
@@ -425,5 +429,221 @@ TEST_F (ImpulseResponseTest, TheLengthLimitCountsUtf8Bytes)
     ed.widget<IrMenuWidget> (entry::irMenu).setIrFile (path);
     ed.selectImpulseResponse();
     EXPECT_EQ (ed.widget<AlertWidget> (entry::alert).getMessage(), "The Impulse Response file path is too long, it cannot be loaded.");
+}
+} // namespace ui::test
+
+namespace ui::test
+{
+//==================================================================================================
+// "Save Preset" asks before it overwrites the slot's preset file; without one, and always for
+// "Save Preset As...", the save browser opens.
+struct SaveCase
+{
+    const char* name;
+    int item;
+    const char* storedPath; // the slot's preset path
+    bool fileExists;
+    bool asksToOverwrite;
+};
+const SaveCase saveCases[] = {
+    { "saveOverAFileAsks", Editor::savePresetItem, "Amp/Lead.pvsp", true, true },
+    { "saveOverAFileBackslashAsks", Editor::savePresetItem, "Amp\\Lead.pvsp", true, true },
+    { "saveWithoutTheFileBrowses", Editor::savePresetItem, "Amp/Lead.pvsp", false, false },
+    { "saveWithoutAPathBrowses", Editor::savePresetItem, "", false, false },
+    { "saveOutsideTheRootBrowses", Editor::savePresetItem, "../Amp/Lead.pvsp", true, false },
+    { "saveAsOverAFileBrowses", Editor::savePresetAsItem, "Amp/Lead.pvsp", true, false },
+    { "saveAsWithoutTheFileBrowses", Editor::savePresetAsItem, "Gone.pvsp", false, false },
+};
+
+class SaveMenuTest : public EditorFixture, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P (SaveMenuTest, AsksBeforeOverwritingOrOpensTheSaveBrowser)
+{
+    const auto& row = GetParam();
+    auto& ed = openEditor();
+    const auto presetRoot = environment().presetRoot();
+    // Written by hand (not by the code under test): where the stored path points, and a file
+    // of the same name one level above the root for the path that climbs out of it.
+    const auto inside = presetRoot.getChildFile ("Amp").getChildFile ("Lead.pvsp");
+    const auto outside = presetRoot.getParentDirectory().getChildFile ("Amp").getChildFile ("Lead.pvsp");
+    if (row.fileExists)
+    {
+        ASSERT_TRUE (inside.create().wasOk());
+        ASSERT_TRUE (outside.create().wasOk());
+    }
+    processor->setCurrentPresetPath (row.storedPath);
+
+    ed.optionMenuItemChosen (row.item);
+    auto& question = ed.widget<OverwriteWidget> (entry::overwritePresetComponent);
+    auto& browser = ed.widget<PresetBrowserWidget> (entry::savePresetBrowser);
+    EXPECT_EQ (question.isVisible(), row.asksToOverwrite);
+    EXPECT_EQ (browser.isVisible(), ! row.asksToOverwrite);
+    if (row.asksToOverwrite)
+    {
+        EXPECT_EQ (question.getMessage(), juce::String ("Are you sure you want to overwrite this preset?\n\n\"Amp/Lead.pvsp\""));
+    }
+    EXPECT_TRUE (presetRoot.isDirectory());
+}
+
+INSTANTIATE_TEST_SUITE_P (OptionMenu, SaveMenuTest, ::testing::ValuesIn (saveCases), [] (const auto& row) { return std::string (row.param.name); });
+
+//==================================================================================================
+// The cabinet button shows and hides the panel, and the flag it stores is what the next tick
+// shows (and what a new editor opens with).
+TEST_F (EditorActionsTest, CabinetButtonHidesAndShowsThePanelAndKeepsTheFlag)
+{
+    auto& ed = openEditor();
+    auto& button = ed.widget<juce::Button> (entry::cabsetButton);
+    auto& panel = ed.getWidget (entry::cabContainer);
+    ASSERT_TRUE (panel.isVisible());
+    for (const bool visible : { false, true, false })
+    {
+        click (button);
+        EXPECT_EQ (button.getToggleState(), visible);
+        EXPECT_EQ (panel.isVisible(), visible);
+        EXPECT_EQ (processor->cabinetPanelVisible.load(), visible);
+        processor->widgetsNeedRefresh = true;
+        ed.refresh();
+        EXPECT_EQ (panel.isVisible(), visible) << "the tick reads the stored flag";
+        EXPECT_EQ (button.getToggleState(), visible);
+    }
+    editor.reset();
+    auto& again = openEditor();
+    EXPECT_FALSE (again.getWidget (entry::cabContainer).isVisible());
+    EXPECT_FALSE (again.widget<juce::Button> (entry::cabsetButton).getToggleState());
+}
+
+//==================================================================================================
+// An angle button writes its parameter and moves its pad to the picture's place at once.
+struct AngleCase
+{
+    const char* name;
+    bool sideA;
+    int micType;                                        // item ID 1..7
+    int straightX, straightWidth, angledX, angledWidth; // the pad in the editor (from the pictures)
+};
+const AngleCase angleCases[] = {
+    { "aType1", true, 1, 0, 320, -110, 410 },
+    { "bType1", false, 1, 330, 320, 350, 410 },
+    { "aType2", true, 2, -16, 334, -170, 466 },
+    { "bType2", false, 2, 332, 334, 354, 456 },
+    { "aType6", true, 6, 0, 305, -10, 305 },
+    { "bType7", false, 7, 344, 306, 359, 306 },
+};
+
+class AngleButtonTest : public EditorFixture, public ::testing::WithParamInterface<AngleCase>
+{
+};
+
+TEST_P (AngleButtonTest, WritesItsParameterAndPlacesThePadAtOnce)
+{
+    const auto& row = GetParam();
+    auto& ed = openEditor();
+    hostSetsChoice (row.sideA ? pi::micTypeA : pi::micTypeB, row.micType - 1);
+    hostSets (row.sideA ? pi::micAngledOnA : pi::micAngledOnB, 0.0f);
+    ed.refresh();
+    auto& pad = ed.widget<MicPadWidget> (row.sideA ? entry::micAxisDistancePadA : entry::micAxisDistancePadB);
+    auto& button = ed.widget<juce::Button> (row.sideA ? entry::micAngledOnButtonA : entry::micAngledOnButtonB);
+    const int parameter = row.sideA ? pi::micAngledOnA : pi::micAngledOnB;
+    ASSERT_EQ (pad.getBounds(), juce::Rectangle<int> (row.straightX, 453, row.straightWidth, 197));
+
+    auto& host = record();
+    click (button); // no tick after it
+    EXPECT_EQ (valueOf (parameter), 1.0f);
+    EXPECT_TRUE (host.gestureAround (parameter));
+    EXPECT_EQ (pad.getBounds(), juce::Rectangle<int> (row.angledX, 453, row.angledWidth, 197));
+
+    click (button);
+    EXPECT_EQ (valueOf (parameter), 0.0f);
+    EXPECT_EQ (pad.getBounds(), juce::Rectangle<int> (row.straightX, 453, row.straightWidth, 197));
+}
+
+INSTANTIATE_TEST_SUITE_P (Microphones, AngleButtonTest, ::testing::ValuesIn (angleCases), [] (const auto& row) { return std::string (row.param.name); });
+
+//==================================================================================================
+// A drag of a pad's handle writes its axis and distance inside one gesture each; pad A's axis
+// runs the other way (its microphone faces the other side).
+struct PadDragCase
+{
+    const char* name;
+    bool sideA;
+    int dx, dy;           // the drag, far enough to reach the area's edge
+    float axis, distance; // what the parameters then hold
+};
+const PadDragCase padDragCases[] = {
+    { "aToRightBottom", true, 1000, 1000, 0.0f, 1.0f },
+    { "aToLeftTop", true, -1000, -1000, 1.0f, 0.0f },
+    { "bToRightBottom", false, 1000, 1000, 1.0f, 1.0f },
+    { "bToLeftTop", false, -1000, -1000, 0.0f, 0.0f },
+};
+
+class PadDragEditorTest : public EditorFixture, public ::testing::WithParamInterface<PadDragCase>
+{
+};
+
+TEST_P (PadDragEditorTest, WritesAxisAndDistanceInsideOneGesture)
+{
+    const auto& row = GetParam();
+    auto& ed = openEditor();
+    const int axis = row.sideA ? pi::micAxisA : pi::micAxisB;
+    const int distance = row.sideA ? pi::micDistanceA : pi::micDistanceB;
+    // Start from the middle, so that either way is a move.
+    hostSets (axis, 0.5f);
+    hostSets (distance, 0.5f);
+    ed.refresh();
+    auto& pad = ed.widget<MicPadWidget> (row.sideA ? entry::micAxisDistancePadA : entry::micAxisDistancePadB);
+    pad.createComponentSnapshot (pad.getLocalBounds()); // places the handle
+    const auto from = pad.getHandleBox().getCentre();
+    const auto half = from + juce::Point<int> (row.dx / 100, row.dy / 100);
+    const auto to = from + juce::Point<int> (row.dx, row.dy);
+
+    auto& host = record();
+    pad.mouseDown (ui_test::mouseAt (pad, from, from));
+    pad.mouseDrag (ui_test::mouseAt (pad, half, from));
+    pad.mouseDrag (ui_test::mouseAt (pad, to, from));
+    pad.mouseUp (ui_test::mouseAt (pad, to, from));
+
+    EXPECT_NEAR (valueOf (axis), row.axis, 1e-5f);
+    EXPECT_NEAR (valueOf (distance), row.distance, 1e-5f);
+    for (const int index : { axis, distance })
+    {
+        EXPECT_TRUE (host.gestureAround (index)) << index;
+        const auto begins = std::count_if (host.events.begin(), host.events.end(), [index] (const auto& e) {
+            return e.index == index && e.kind == HostRecorder::Event::begin;
+        });
+        EXPECT_EQ (begins, 1) << "one gesture for the whole drag, parameter " << index;
+    }
+    const auto changed = host.changedIndices();
+    EXPECT_EQ (std::set<int> (changed.begin(), changed.end()), (std::set<int> { axis, distance }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Pads, PadDragEditorTest, ::testing::ValuesIn (padDragCases), [] (const auto& row) { return std::string (row.param.name); });
+
+//==================================================================================================
+// Closing the editor writes its settings file: one element, one attribute.
+TEST_F (EditorActionsTest, ClosingWritesTheSettingsFileWithItsOneKey)
+{
+    for (const bool factoryInstalled : { false, true })
+    {
+        const auto file = environment().locations.settingsFile();
+        if (factoryInstalled)
+            installFactorySet();
+        openEditor();
+        file.deleteFile();
+        ASSERT_FALSE (file.existsAsFile());
+        editor.reset();
+        ASSERT_TRUE (file.existsAsFile()) << factoryInstalled;
+        const auto xml = juce::parseXML (file);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getTagName(), "pravokPluginProperty");
+        ASSERT_EQ (xml->getNumChildElements(), 1);
+        const auto* properties = xml->getChildElement (0);
+        EXPECT_EQ (properties->getTagName(), "PresetProperties");
+        ASSERT_EQ (properties->getNumAttributes(), 1);
+        EXPECT_EQ (properties->getAttributeName (0), "v100Copied");
+        EXPECT_EQ (properties->getStringAttribute ("v100Copied"), factoryInstalled ? "true" : "false");
+    }
 }
 } // namespace ui::test

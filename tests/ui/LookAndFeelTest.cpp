@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace
@@ -248,5 +250,102 @@ TEST (ComboBoxTest, TextFillsTheWholeBox)
     box.getLookAndFeel().positionComboBoxText (box, label);
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (0, 0, 207, 18));
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 13.0f);
+}
+//==================================================================================================
+// The tick box, the toggle button and the file browser's go-up button, drawn over black (or
+// their own background): a few pixels in the scheme's colours. Faint white is white at 0x73
+// over black, so 0x73 on each channel.
+int brightest (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int most = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            most = std::max (most, (int) image.getPixelAt (x, y).getRed());
+    return most;
+}
+
+struct TickBoxRow
+{
+    const char* name;
+    bool ticked;
+    int brightestInside; // the tick is white; the unticked box is empty
+};
+
+class TickBoxTest : public ::testing::TestWithParam<TickBoxRow>
+{
+};
+
+TEST_P (TickBoxTest, OutlineIsFaintWhiteAndTheTickWhite)
+{
+    ui::LookAndFeel_PravokJ5 laf;
+    juce::ToggleButton button ("tick");
+    button.setLookAndFeel (&laf);
+    juce::Image image (juce::Image::ARGB, 30, 30, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        // A 1-pixel line centred on x = 4.5 covers column 4 exactly.
+        laf.drawTickBox (g, button, 4.5f, 4.5f, 20.0f, 20.0f, GetParam().ticked, true, false, false);
+    }
+    EXPECT_NEAR (image.getPixelAt (4, 14).getRed(), 0x73, 2) << "left edge";
+    EXPECT_NEAR (image.getPixelAt (14, 4).getGreen(), 0x73, 2) << "top edge";
+    EXPECT_EQ (image.getPixelAt (4, 14).getRed(), image.getPixelAt (4, 14).getBlue()) << "grey";
+    EXPECT_EQ (brightest (image, { 6, 6, 17, 17 }), GetParam().brightestInside);
+    button.setLookAndFeel (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (States, TickBoxTest,
+                          ::testing::Values (TickBoxRow { "unticked", false, 0 }, TickBoxRow { "ticked", true, 0xff }),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+TEST (LookAndFeelTest, ToggleButtonTextIsFaintWhiteBesideItsTickBox)
+{
+    ui::LookAndFeel_PravokJ5 laf;
+    juce::ToggleButton button ("MMM");
+    button.setLookAndFeel (&laf);
+    button.setSize (120, 20);
+    for (const bool on : { false, true })
+    {
+        button.setToggleState (on, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, 120, 20, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            laf.drawToggleButton (g, button, false, false);
+        }
+        // 15-point text after a 16.5-pixel box: the letters' stems reach full cover.
+        EXPECT_NEAR (brightest (image, { 30, 0, 90, 20 }), 0x73, 3) << on;
+        const int box = brightest (image, { 0, 0, 24, 20 });
+        if (on)
+        {
+            EXPECT_EQ (box, 0xff) << "the white tick";
+        }
+        else
+        {
+            EXPECT_TRUE (box > 0x20 && box <= 0x75) << box << ": only the faint outline";
+        }
+    }
+    button.setLookAndFeel (nullptr);
+}
+
+TEST (LookAndFeelTest, GoUpButtonIsADarkArrowOnTheLightButton)
+{
+    ui::LookAndFeel_PravokJ5 laf;
+    std::unique_ptr<juce::Button> button (laf.createFileBrowserGoUpButton());
+    button->setLookAndFeel (&laf);
+    button->setSize (40, 40);
+    const auto image = button->createComponentSnapshot (button->getLocalBounds(), true, 1.0f);
+    // The arrow, filled with the scheme's dark text colour: its head near the top, its shaft
+    // down the middle.
+    for (const auto p : { juce::Point<int> (20, 12), juce::Point<int> (20, 26), juce::Point<int> (17, 20), juce::Point<int> (22, 28) })
+        EXPECT_EQ (image.getPixelAt (p.x, p.y).getARGB(), 0xff121011u) << p.toString();
+    // Beside the shaft the button's own light body, not the arrow.
+    for (const auto p : { juce::Point<int> (5, 20), juce::Point<int> (34, 20) })
+    {
+        const auto c = image.getPixelAt (p.x, p.y);
+        EXPECT_GT (c.getRed(), 0x80) << p.toString();
+        EXPECT_EQ (c.getRed(), c.getBlue()) << p.toString();
+    }
+    button->setLookAndFeel (nullptr);
 }
 } // namespace

@@ -4,7 +4,6 @@
 #include "dsp/io/PathLimit.h"
 #include "processor/BrumvaleVistrelAudioProcessor.h"
 #include "processor/PatchXmlReader.h"
-#include "processor/StoredPath.h"
 #include "ui/editor/ProductSettings.h"
 
 namespace ui
@@ -53,8 +52,10 @@ void BrumvaleVistrelAudioProcessorEditor::optionMenuItemChosen (int result)
     {
         case savePresetItem:
         {
-            const auto file = processor::resolveStoredPath (root, processor.getCurrentPresetPath());
-            if (file.existsAsFile())
+            // The preset menu's own answer (its root is the preset root): the slot's file when it
+            // exists inside the root, nothing otherwise.
+            const auto file = widget<PresetMenuWidget> (entry::presetMenu).existingPresetFile (processor.getCurrentPresetPath());
+            if (file != juce::File())
             {
                 // OK writes the setting there and records the path (the question's own work).
                 widget<OverwriteWidget> (entry::overwritePresetComponent).askAbout (file, root);

@@ -35,6 +35,15 @@ descendant_named() # pid of the first process under $1 whose name is $2
     done
 }
 
+# Where the pointer rests: by default where Xvfb puts it (the middle of its 640 x 480 screen, over
+# the program's window, so the editor's tooltip window exists); BV_IDLE_POINTER=away runs a larger
+# screen with the pointer in its far corner, off the window (needs xdotool).
+if [[ ${BV_IDLE_POINTER:-} == away ]]; then
+    launch=(xvfb-run -a -s "-screen 0 2560x1600x24" sh -c 'xdotool mousemove 2559 1599 && exec "$0"' "$program")
+else
+    launch=(xvfb-run -a "$program")
+fi
+
 for ((r = 1; r <= runs; ++r)); do
     home=$(mktemp -d)
     mkdir -p "$home/.config" "$home/runtime"
@@ -42,7 +51,7 @@ for ((r = 1; r <= runs; ++r)); do
     # A runtime folder of its own (where the program keeps its one-copy lock), so that another
     # copy running on the machine does not make this one hand over and quit.
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime JACK_NO_START_SERVER=1 \
-        JACK_DEFAULT_SERVER=bv-none-$$ xvfb-run -a "$program" > "$home/out.log" 2>&1 &
+        JACK_DEFAULT_SERVER=bv-none-$$ "${launch[@]}" > "$home/out.log" 2>&1 &
     runner=$!
     pid=""
     want=$(basename "$program" | cut -c1-15)

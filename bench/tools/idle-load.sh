@@ -6,11 +6,24 @@
 # are printed too, by thread name.
 #
 #   bench/tools/idle-load.sh <path to the standalone program> [window seconds, default 10] [runs, default 1]
+#
+# Figures (10 s windows, 3 runs each, baseline and change interleaved, load average 0.2-3.4 on
+# the shared 15-core machine):
+#   worker on a semaphore + idle vblank timer:  0.6-1.0 % of a core, 179-190 wake-ups/s
+#                                               (JUCE_Timer 116-124/s, main thread 63-66/s)
+#   + no carets in hidden overlays, tooltip window only while the pointer moves over the
+#     editor and no global mouse listener:      0.5-0.7 %, 124-141 wake-ups/s
+#                                               (JUCE_Timer 81-93/s, main thread 43-48/s)
+# What still fires at idle (gdb on every timerCallback, 12 s): the editor's 50 ms refresh (20/s),
+# a FileBrowserComponent's 2 s timer per file browser (1/s in all), TopLevelWindowManager and
+# ImageCache now and then. JUCE's TimerThread costs ~4.5 wake-ups per firing (timer thread and
+# message thread), so the 50 ms refresh alone is ~90/s: <= 60/s needs that tick off JUCE's
+# TimerThread (e.g. a timerfd on the message loop), not done.
 set -euo pipefail
 program=${1:?"usage: $0 <standalone program> [seconds] [runs]"}
 window=${2:-10}
 runs=${3:-1}
-settle=4
+settle=8 # the editor drops its tooltip window after the pointer has rested 5 s
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

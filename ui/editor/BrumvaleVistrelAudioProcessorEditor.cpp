@@ -90,6 +90,7 @@ BrumvaleVistrelAudioProcessorEditor::~BrumvaleVistrelAudioProcessorEditor()
 
 void BrumvaleVistrelAudioProcessorEditor::pointerEntered()
 {
+    lastPointerActivity = juce::Time::getMillisecondCounter();
     if (tooltipWindow == nullptr)
     {
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
@@ -105,6 +106,13 @@ void BrumvaleVistrelAudioProcessorEditor::pointerLeft()
         if (safe != nullptr && ! safe->isMouseOver (true))
             safe->tooltipWindow.reset();
     });
+}
+
+void BrumvaleVistrelAudioProcessorEditor::dropTooltipWindowAtRest()
+{
+    if (tooltipWindow != nullptr && ! tooltipWindow->isVisible()
+        && juce::Time::getMillisecondCounter() - lastPointerActivity > pointerRestMs)
+        tooltipWindow.reset();
 }
 
 void BrumvaleVistrelAudioProcessorEditor::paint (juce::Graphics& g)

@@ -6,11 +6,24 @@
 # are printed too, by thread name.
 #
 #   bench/tools/idle-load.sh <path to the standalone program> [window seconds, default 10] [runs, default 1]
+#
+# Figures (10 s windows, 3 runs each, baseline and change interleaved, load average 0.2-3.4 on
+# the shared 15-core machine):
+#   worker on a semaphore + idle vblank timer:  0.6-1.0 % of a core, 179-190 wake-ups/s
+#                                               (JUCE_Timer 116-124/s, main thread 63-66/s)
+#   + no carets in hidden overlays, tooltip window only while the pointer moves over the
+#     editor and no global mouse listener:      0.5-0.7 %, 124-141 wake-ups/s
+#                                               (JUCE_Timer 81-93/s, main thread 43-48/s)
+# What still fires at idle (gdb on every timerCallback, 12 s): the editor's 50 ms refresh (20/s),
+# a FileBrowserComponent's 2 s timer per file browser (1/s in all), TopLevelWindowManager and
+# ImageCache now and then. JUCE's TimerThread costs ~4.5 wake-ups per firing (timer thread and
+# message thread), so the 50 ms refresh alone is ~90/s: <= 60/s needs that tick off JUCE's
+# TimerThread (e.g. a timerfd on the message loop), not done.
 set -euo pipefail
 program=${1:?"usage: $0 <standalone program> [seconds] [runs]"}
 window=${2:-10}
 runs=${3:-1}
-settle=4
+settle=8 # the editor drops its tooltip window after the pointer has rested 5 s
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -35,6 +48,15 @@ descendant_named() # pid of the first process under $1 whose name is $2
     done
 }
 
+# Where the pointer rests: by default where Xvfb puts it (the middle of its 640 x 480 screen, over
+# the program's window, so the editor's tooltip window exists); BV_IDLE_POINTER=away runs a larger
+# screen with the pointer in its far corner, off the window (needs xdotool).
+if [[ ${BV_IDLE_POINTER:-} == away ]]; then
+    launch=(xvfb-run -a -s "-screen 0 2560x1600x24" sh -c 'xdotool mousemove 2559 1599 && exec "$0"' "$program")
+else
+    launch=(xvfb-run -a "$program")
+fi
+
 for ((r = 1; r <= runs; ++r)); do
     home=$(mktemp -d)
     mkdir -p "$home/.config" "$home/runtime"
@@ -42,7 +64,7 @@ for ((r = 1; r <= runs; ++r)); do
     # A runtime folder of its own (where the program keeps its one-copy lock), so that another
     # copy running on the machine does not make this one hand over and quit.
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime JACK_NO_START_SERVER=1 \
-        JACK_DEFAULT_SERVER=bv-none-$$ xvfb-run -a "$program" > "$home/out.log" 2>&1 &
+        JACK_DEFAULT_SERVER=bv-none-$$ "${launch[@]}" > "$home/out.log" 2>&1 &
     runner=$!
     pid=""
     want=$(basename "$program" | cut -c1-15)

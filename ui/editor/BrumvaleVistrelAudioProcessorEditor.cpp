@@ -69,6 +69,7 @@ BrumvaleVistrelAudioProcessorEditor::BrumvaleVistrelAudioProcessorEditor (proces
     presetRecheckCount = 0;
 
     setSize (backgroundImage.getWidth(), backgroundImage.getHeight());
+    addMouseListener (&pointerWatch, true);
     startTimer (50);
 }
 
@@ -76,6 +77,8 @@ BrumvaleVistrelAudioProcessorEditor::~BrumvaleVistrelAudioProcessorEditor()
 {
     settings::writeV100Copied (environment.locations.settingsFile(), v100Copied);
     stopTimer();
+    removeMouseListener (&pointerWatch);
+    tooltipWindow.reset();
     for (int i = 0; i < pi::limiterOn + 1; ++i)
         if (dragGestureOpen[(std::size_t) i])
             processor.parameter (i).endChangeGesture();
@@ -83,6 +86,33 @@ BrumvaleVistrelAudioProcessorEditor::~BrumvaleVistrelAudioProcessorEditor()
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         it->reset();
     setLookAndFeel (nullptr);
+}
+
+void BrumvaleVistrelAudioProcessorEditor::pointerEntered()
+{
+    lastPointerActivity = juce::Time::getMillisecondCounter();
+    if (tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+        juce::Desktop::getInstance().removeGlobalMouseListener (tooltipWindow.get());
+    }
+}
+
+void BrumvaleVistrelAudioProcessorEditor::pointerLeft()
+{
+    // A move from one widget to the next leaves one and enters the other: the window goes only
+    // when, once the move has been handled, the pointer is over none of the editor.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<BrumvaleVistrelAudioProcessorEditor> (this)] {
+        if (safe != nullptr && ! safe->isMouseOver (true))
+            safe->tooltipWindow.reset();
+    });
+}
+
+void BrumvaleVistrelAudioProcessorEditor::dropTooltipWindowAtRest()
+{
+    if (tooltipWindow != nullptr && ! tooltipWindow->isVisible()
+        && juce::Time::getMillisecondCounter() - lastPointerActivity > pointerRestMs)
+        tooltipWindow.reset();
 }
 
 void BrumvaleVistrelAudioProcessorEditor::paint (juce::Graphics& g)

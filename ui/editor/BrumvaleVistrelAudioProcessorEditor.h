@@ -151,8 +151,40 @@ private:
     std::array<std::unique_ptr<juce::Component>, numInventoryEntries> widgets;
     std::array<bool, 64> dragGestureOpen {};
     // The tooltips of this editor's widgets, drawn inside the editor with its look-and-feel (a
-    // window of its own would take the process default, which inside a host is JUCE's own).
-    juce::TooltipWindow tooltipWindow { this };
+    // window of its own would take the process default, which inside a host is JUCE's own). The
+    // tooltip window exists only while the pointer moves over the editor (its 123 ms timer would
+    // otherwise wake an idle program 8 times a second), and it is no global mouse listener: that
+    // makes JUCE's desktop poll the pointer every 100 ms. The clicks and wheel moves that dismiss
+    // a tip are the editor's own (the tip is drawn inside it): this watch hands them on.
+    struct PointerWatch : juce::MouseListener
+    {
+        explicit PointerWatch (BrumvaleVistrelAudioProcessorEditor& e) : editor (e) {}
+        void mouseEnter (const juce::MouseEvent&) override { editor.pointerEntered(); }
+        void mouseMove (const juce::MouseEvent&) override { editor.pointerEntered(); }
+        void mouseExit (const juce::MouseEvent&) override { editor.pointerLeft(); }
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            if (auto* tip = tipListener())
+                tip->mouseDown (e);
+        }
+        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+        {
+            if (auto* tip = tipListener())
+                tip->mouseWheelMove (e, wheel);
+        }
+        juce::MouseListener* tipListener() const { return editor.tooltipWindow.get(); }
+        BrumvaleVistrelAudioProcessorEditor& editor;
+    };
+    void pointerEntered();
+    void pointerLeft();
+    /** Called by the refresh tick: the tooltip window goes once the pointer has rested for
+        pointerRestMs with no tip shown (JUCE may think the pointer over the editor when only
+        the window's appearance put it there, and then no leave follows); a move brings it back. */
+    void dropTooltipWindowAtRest();
+    static constexpr juce::uint32 pointerRestMs = 5000;
+    juce::uint32 lastPointerActivity = 0;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    PointerWatch pointerWatch { *this };
     bool skipIrUpdate = false;
     juce::String refusedIrPath; // the last file the menu chose and the processor refused
 

@@ -15,6 +15,7 @@ namespace
 
 void BrumvaleVistrelAudioProcessorEditor::timerCallback()
 {
+    dropTooltipWindowAtRest();
     widget<IndicatorWidget> (entry::inputMeter).setProportion (processor.inputMeterLevel);
     widget<IndicatorWidget> (entry::outputClipLed).setProportion (processor.outputClipLed);
 

@@ -17,4 +17,11 @@ void hide (juce::Component& overlay, bool releasesOwnerModal)
         owner->enterModalState (true, nullptr, false);
     overlay.setVisible (false);
 }
+void showCarets (juce::Component& root, bool shouldShow)
+{
+    if (auto* box = dynamic_cast<juce::TextEditor*> (&root))
+        box->setCaretVisible (shouldShow);
+    for (auto* child : root.getChildren())
+        showCarets (*child, shouldShow);
+}
 } // namespace ui::overlay

@@ -17,4 +17,9 @@ void beginShow (juce::Component& overlay, bool releasesOwnerModal);
 /** Hide: the overlay leaves its modal state; a released owner becomes modal again (unless
     something else already made it so); then the overlay is hidden. */
 void hide (juce::Component& overlay, bool releasesOwnerModal);
+
+/** Gives every text editor inside root a caret (shown) or none (hidden). A JUCE text editor's
+    caret blinks on a timer for as long as the caret exists, focused or not, shown or not: a hidden
+    overlay keeps none, so an idle editor wakes nobody for it. */
+void showCarets (juce::Component& root, bool shouldShow);
 } // namespace ui::overlay

@@ -74,6 +74,7 @@ void PravokFileBrowser::buildBrowser (int chooserFlags)
         newFolderPrompt->setReleasesOwnerModal (true);
     }
     layoutChildren();
+    overlay::showCarets (*this, false);
 }
 
 void PravokFileBrowser::layoutChildren()
@@ -107,6 +108,8 @@ void PravokFileBrowser::showBrowser()
     if (newFolderPrompt != nullptr)
         newFolderPrompt->setBounds (62, 130, 486, 200);
     setVisible (true);
+    if (fileBrowser != nullptr)
+        overlay::showCarets (*fileBrowser, true);
 
     // The file-name box is the browser's own text editor child.
     if (fileBrowser != nullptr)
@@ -122,6 +125,8 @@ void PravokFileBrowser::hideBrowser()
 {
     overlay::hide (*this, releasesOwnerModal);
     stopTimer();
+    if (fileBrowser != nullptr)
+        overlay::showCarets (*fileBrowser, false);
 }
 
 void PravokFileBrowser::newFolderClicked()

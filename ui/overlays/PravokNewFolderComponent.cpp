@@ -40,6 +40,7 @@ PravokNewFolderComponent::PravokNewFolderComponent (const juce::String& name,
     addChildComponent (*alert);
     alert->setBounds (0, 0, 486, 200);
     alert->setReleasesOwnerModal (true);
+    overlay::showCarets (*nameEditor, false);
 }
 
 PravokNewFolderComponent::~PravokNewFolderComponent()
@@ -57,6 +58,7 @@ void PravokNewFolderComponent::showDialog()
     overlay::beginShow (*this, releasesOwnerModal);
     nameEditor->clear();
     setVisible (true);
+    overlay::showCarets (*nameEditor, true);
     nameEditor->grabKeyboardFocus();
     timerCallback();
     startTimer (enablePollMs);
@@ -66,6 +68,7 @@ void PravokNewFolderComponent::hideDialog()
 {
     overlay::hide (*this, releasesOwnerModal);
     stopTimer();
+    overlay::showCarets (*nameEditor, false);
 }
 
 void PravokNewFolderComponent::timerCallback()

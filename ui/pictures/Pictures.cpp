@@ -138,6 +138,22 @@ namespace
     }
 } // namespace
 
+/** The release that follows the last PictureUse: one timer, owned by the framework, so that it
+    is stopped and freed at shutdown when it has not fired yet. [message thread] */
+class DeferredRelease final : private juce::Timer, public juce::DeletedAtShutdown
+{
+public:
+    DeferredRelease() = default;
+    ~DeferredRelease() override;
+    void schedule (int generation);
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (DeferredRelease)
+
+private:
+    void timerCallback() override;
+    int awaited = 0;
+};
+
 bool embeddedSetIsComplete() noexcept
 {
     if (! headerValid())
@@ -249,10 +265,31 @@ PictureUse::~PictureUse()
         return;
     // Not at once: a host that closes an editor and opens one again at once (switching tracks)
     // should not decode every picture again. After the image cache's own timeout nothing is kept.
-    const int generation = pictureUseGeneration;
-    juce::Timer::callAfterDelay (releaseDelayMs, [generation] {
-        if (pictureUsers == 0 && pictureUseGeneration == generation)
-            releaseUnusedPictures();
-    });
+    // Without a message loop (the last editor outlived the framework) there is no later.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        releaseUnusedPictures();
+    else
+        DeferredRelease::getInstance()->schedule (pictureUseGeneration);
 }
+
+void DeferredRelease::schedule (int generation)
+{
+    awaited = generation;
+    startTimer (PictureUse::releaseDelayMs);
+}
+
+void DeferredRelease::timerCallback()
+{
+    stopTimer();
+    if (pictureUsers == 0 && pictureUseGeneration == awaited)
+        releaseUnusedPictures();
+}
+
+DeferredRelease::~DeferredRelease()
+{
+    stopTimer();
+    clearSingletonInstance();
+}
+
+JUCE_IMPLEMENT_SINGLETON (DeferredRelease)
 } // namespace ui::pictures

@@ -26,14 +26,16 @@ void createWindowManagerAtoms()
     if (openDisplay == nullptr || internAtom == nullptr)
         return;
 
-    if (void* display = openDisplay (nullptr))
+    // The connection is kept on purpose, for the life of the process: held here, it is no leak.
+    static void* keptDisplay = nullptr;
+    if (void* display = keptDisplay = openDisplay (nullptr))
         for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
                                   "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
                                   "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE",
                                   "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
                                   "_NET_WORKAREA", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS", "_XEMBED", "_XEMBED_INFO",
                                   "CLIPBOARD", "TARGETS" })
-            internAtom (display, name, 0); // the connection is kept on purpose
+            internAtom (display, name, 0);
 }
 } // namespace
 
